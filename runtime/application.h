@@ -1,0 +1,45 @@
+#pragma once
+
+#include "dispatcher.h"
+
+#include <memory>
+
+class QApplication;
+
+namespace rt {
+
+class Form;
+
+// What the program file says about itself.
+struct ProgramIdentity {
+    const char* productName;
+    const char* version;
+    const char* internalName;
+    const char* companyName;
+    const char* const* iconImages; // resource paths of the icon's images, ending with nullptr
+};
+
+// The forms runtime of one program: the Qt application, its one dispatcher
+// and the loop that waits for events. The program ignores its command line.
+class Application {
+public:
+    Application(int& argc, char** argv, const ProgramIdentity& identity);
+    ~Application();
+
+    Dispatcher& dispatcher() { return dispatcher_; }
+
+    // Loads the form, then handles events until no form is loaded and no
+    // handler runs; returns the exit status.
+    int run(Form& form);
+
+private:
+    int argc_ = 1;
+    std::unique_ptr<QApplication> app_;
+    Dispatcher dispatcher_;
+};
+
+// Sets what every runtime needs, for the program and for tests alike: the
+// identity, the default font and the window icon.
+void applyIdentity(const ProgramIdentity& identity);
+
+} // namespace rt

@@ -1,0 +1,77 @@
+#include "controls.h"
+
+#include "form.h"
+#include "runtime_error.h"
+#include "text_encoding.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QWidget>
+
+#include <cmath>
+
+namespace rt {
+
+Control::Control(Form& form, const ControlSpec& spec, QWidget* widget)
+    : form_(form), name_(spec.name), kind_(spec.kind), widget_(widget)
+{
+}
+
+bool Control::isVisible() const { return !widget_->isHidden(); }
+
+void Control::setVisible(bool visible) { widget_->setVisible(visible); }
+
+void Control::setLeft(float left)
+{
+    widget_->move(static_cast<int>(std::lround(form_.toPixels(left))), widget_->y());
+}
+
+void Control::setTop(float top)
+{
+    widget_->move(widget_->x(), static_cast<int>(std::lround(form_.toPixels(top))));
+}
+
+TextBox::TextBox(Form& form, const ControlSpec& spec, QWidget* widget)
+    : Control(form, spec, widget)
+    , charset_(spec.font ? spec.font->charset : CharsetAnsi)
+{
+    setText(spec.text ? spec.text : "");
+}
+
+void TextBox::setText(std::string_view text)
+{
+    text_ = text;
+    static_cast<QLineEdit*>(widget())->setText(displayText(text_, charset_));
+}
+
+bool OptionButton::value() const { return static_cast<QRadioButton*>(widget())->isChecked(); }
+
+void OptionButton::setValue(bool value)
+{
+    auto* button = static_cast<QRadioButton*>(widget());
+    if (value) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive button cannot be cleared by itself; clearing it leaves the
+    // container with no option selected.
+    button->setAutoExclusive(false);
+    button->setChecked(false);
+    button->setAutoExclusive(true);
+}
+
+std::int16_t ScrollBar::value() const
+{
+    return static_cast<std::int16_t>(static_cast<QScrollBar*>(widget())->value());
+}
+
+void ScrollBar::setValue(std::int16_t value)
+{
+    auto* bar = static_cast<QScrollBar*>(widget());
+    if (value < bar->minimum() || value > bar->maximum())
+        throw RuntimeError("Value", std::to_string(value) + " is outside the scroll bar's range");
+    bar->setValue(value);
+}
+
+} // namespace rt

@@ -1,0 +1,66 @@
+#include "fonts.h"
+
+#include <QFontDatabase>
+
+#include <cmath>
+#include <string_view>
+
+namespace rt {
+
+namespace {
+
+struct Substitute {
+    std::string_view name;
+    const char* families[2];
+};
+
+// Liberation Sans and Serif keep the metrics of the classic sans and serif
+// faces. DejaVu Serif backs up Liberation Serif for Greek letters it lacks
+// (the phi symbol among them).
+constexpr Substitute substitutes[] = {
+    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
+    { "Arial", { "Liberation Sans", "DejaVu Sans" } },
+    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" } },
+    { "Symbol", { "Liberation Serif", "DejaVu Serif" } },
+};
+
+} // namespace
+
+QStringList fontFamilies(const FontSpec& spec)
+{
+    const QString name = QString::fromUtf8(spec.name);
+    QStringList families;
+    // A real symbol font would show its own glyphs for the mapped Unicode
+    // text, so "Symbol" is always replaced.
+    if (spec.charset != CharsetSymbol && QFontDatabase::hasFamily(name))
+        families << name;
+    for (const Substitute& s : substitutes) {
+        if (s.name == spec.name) {
+            for (const char* family : s.families)
+                families << QString::fromLatin1(family);
+        }
+    }
+    if (families.isEmpty())
+        families << name;
+    return families;
+}
+
+QFont toQFont(const FontSpec& spec)
+{
+    QFont font;
+    font.setFamilies(fontFamilies(spec));
+    font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
+    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(false);
+    font.setUnderline(false);
+    font.setStrikeOut(false);
+    return font;
+}
+
+QFont defaultFont()
+{
+    // The classic dialog font: 8 points of the sans face.
+    return toQFont(FontSpec { "MS Sans Serif", 8.25, 400, CharsetAnsi });
+}
+
+} // namespace rt

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+
+namespace rt {
+
+class Canvas;
+
+// The window of a Form: shows the canvas under its child controls and turns
+// a close request into the form's own unloading.
+class FormWidget : public QWidget {
+public:
+    FormWidget();
+
+    void setCanvas(const Canvas* canvas) { canvas_ = canvas; }
+    void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const Canvas* canvas_ = nullptr;
+    std::function<void()> onClose_;
+};
+
+} // namespace rt

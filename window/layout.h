@@ -1,0 +1,10 @@
+#pragma once
+
+#include "runtime/layout.h"
+
+namespace ondaro {
+
+// The window frmOndaro and its 22 controls, as the runtime builds them.
+const rt::FormSpec& frmOndaroLayout();
+
+} // namespace ondaro
