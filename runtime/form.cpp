@@ -183,6 +183,8 @@ void Form::build(const FormSpec& spec)
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1].second, order[i].second);
+    for (auto& [index, w] : order)
+        tabOrder_.push_back(w);
 }
 
 template <class T> T& Form::find(std::string_view name, ControlKind kind)
@@ -237,8 +239,8 @@ void Form::load()
     if (!loaded_) // Load may unload the form again
         return;
     widget_->show();
-    for (QWidget* w = widget_->nextInFocusChain(); w && w != widget_.get(); w = w->nextInFocusChain()) {
-        if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(widget_.get()) && w->isEnabled()) {
+    for (QWidget* w : tabOrder_) {
+        if (w->isVisibleTo(widget_.get()) && w->isEnabled()) {
             w->setFocus(Qt::OtherFocusReason);
             break;
         }

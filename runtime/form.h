@@ -97,6 +97,7 @@ private:
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<std::string, Control*, std::less<>> byName_;
     std::map<std::pair<Event, std::string>, Handler> handlers_;
+    std::vector<QWidget*> tabOrder_; // the controls that Tab reaches, in order
     bool loaded_ = false;
     Color foreColor_ = 0;
 };

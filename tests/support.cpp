@@ -1,0 +1,99 @@
+#include "support.h"
+
+#include "app/program.h"
+#include "runtime/canvas.h"
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+namespace test {
+
+Ondaro::Ondaro()
+{
+    rt::applyIdentity(ondaro::identity());
+    dispatcher.setReporter([this](const rt::RuntimeError& e) { errors.push_back(e); });
+    dispatcher.setOnAllUnloaded([this] { ++unloads; });
+    form = ondaro::createFrmOndaro(dispatcher);
+    recorder = rt::RecordingSurface(&form->canvas());
+    form->setSurface(&recorder);
+}
+
+Ondaro::~Ondaro() { form->setSurface(nullptr); }
+
+void Ondaro::load() { form->load(); }
+
+void Ondaro::pressStart() { click("ComSinusovka"); }
+
+void Ondaro::click(const char* control)
+{
+    QTest::mouseClick(widget(control), Qt::LeftButton);
+}
+
+QWidget* Ondaro::widget(const char* control) const { return form->control(control).widget(); }
+
+QImage Ondaro::canvas() const { return form->canvas().image(); }
+
+int Ondaro::countOf(rt::DrawCall::Kind kind) const
+{
+    const auto& calls = recorder.calls();
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [kind](auto& c) { return c.kind == kind; }));
+}
+
+void StepHook::DrawWidth(std::int16_t width)
+{
+    rt::RecordingSurface::DrawWidth(width);
+    if (width == 2)
+        hook_(++steps_);
+}
+
+QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
+
+bool colourNear(const QImage& image, double x, double y, int reach, QColor c)
+{
+    const int cx = static_cast<int>(std::floor(x));
+    const int cy = static_cast<int>(std::floor(y));
+    for (int py = cy - reach; py <= cy + reach; ++py)
+        for (int px = cx - reach; px <= cx + reach; ++px)
+            if (image.rect().contains(px, py) && image.pixelColor(px, py) == c)
+                return true;
+    return false;
+}
+
+std::vector<rt::DrawCall> only(const std::vector<rt::DrawCall>& calls, rt::DrawCall::Kind kind)
+{
+    std::vector<rt::DrawCall> out;
+    std::copy_if(calls.begin(), calls.end(), std::back_inserter(out), [kind](auto& c) { return c.kind == kind; });
+    return out;
+}
+
+rt::DrawCall line(float x1, float y1, float x2, float y2, std::optional<rt::Color> color)
+{
+    return { rt::DrawCall::Line, 0, x1, y1, x2, y2, color };
+}
+
+rt::DrawCall circle(float x, float y, float r, std::optional<rt::Color> color)
+{
+    return { rt::DrawCall::Circle, 0, x, y, r, 0, color };
+}
+
+rt::DrawCall setting(rt::DrawCall::Kind kind, std::int16_t value) { return { kind, value, 0, 0, 0, 0, std::nullopt }; }
+
+std::string describe(const rt::DrawCall& c)
+{
+    static const char* names[] = { "ScaleMode", "DrawWidth", "DrawStyle", "Line", "Circle" };
+    std::ostringstream out;
+    out << names[c.kind];
+    if (c.kind <= rt::DrawCall::DrawStyle)
+        out << ' ' << c.value;
+    else
+        out << " (" << c.a << ", " << c.b << ", " << c.c << ", " << c.d << ")";
+    if (c.color)
+        out << " colour 0x" << std::hex << *c.color;
+    return out.str();
+}
+
+} // namespace test

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "runtime/dispatcher.h"
+#include "runtime/form.h"
+#include "runtime/recording_surface.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace test {
+
+// frmOndaro as the program builds it, on a dispatcher whose errors are kept
+// for the test instead of shown in a message box. Drawing is recorded on its
+// way to the canvas.
+struct Ondaro {
+    Ondaro();
+    ~Ondaro();
+
+    // Raises Load and shows the window, as the program does at start-up.
+    void load();
+    // Clicks Start and returns when its handler (and whatever waited for it)
+    // has run.
+    void pressStart();
+    void click(const char* control);
+
+    QWidget* widget(const char* control) const;
+    QImage canvas() const;
+    int countOf(rt::DrawCall::Kind kind) const;
+
+    rt::Dispatcher dispatcher;
+    std::unique_ptr<rt::Form> form;
+    rt::RecordingSurface recorder;
+    std::vector<rt::RuntimeError> errors;
+    int unloads = 0;
+};
+
+// A recording surface that calls `hook` with the number of DrawWidth(2)
+// calls seen so far, at each one: that count is the number of the
+// animation step starting (1 for the first).
+class StepHook : public rt::RecordingSurface {
+public:
+    StepHook(rt::Surface* next, std::function<void(int step)> hook)
+        : rt::RecordingSurface(next), hook_(std::move(hook))
+    {
+    }
+
+    void DrawWidth(std::int16_t width) override;
+
+private:
+    std::function<void(int)> hook_;
+    int steps_ = 0;
+};
+
+QColor pixel(const QImage& image, int x, int y);
+// Whether any pixel within `reach` of (x, y) has exactly the colour `c`.
+bool colourNear(const QImage& image, double x, double y, int reach, QColor c);
+
+// Recorded calls of one kind, in order.
+std::vector<rt::DrawCall> only(const std::vector<rt::DrawCall>& calls, rt::DrawCall::Kind kind);
+
+rt::DrawCall line(float x1, float y1, float x2, float y2, std::optional<rt::Color> color = std::nullopt);
+rt::DrawCall circle(float x, float y, float r, std::optional<rt::Color> color = std::nullopt);
+rt::DrawCall setting(rt::DrawCall::Kind kind, std::int16_t value);
+
+std::string describe(const rt::DrawCall& call);
+
+} // namespace test
