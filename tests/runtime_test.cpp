@@ -1,0 +1,364 @@
+// The forms runtime on a small window of its own: events one at a time,
+// errors that end a handler but not the program, drawing that reaches the
+// screen while a handler runs, and text that turns into numbers and back.
+
+#include "runtime/canvas.h"
+#include "runtime/conversion.h"
+#include "runtime/form.h"
+#include "runtime/recording_surface.h"
+#include "runtime/text_encoding.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QScrollBar>
+#include <QTest>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr rt::ControlSpec controls[] = {
+    { 1, "cmdA", rt::ControlKind::CommandButton, nullptr, "A", true, 0, { 0, 0, 900, 450 }, nullptr, std::nullopt },
+    { 2, "cmdB", rt::ControlKind::CommandButton, nullptr, "B", true, 1, { 900, 0, 900, 450 }, nullptr, std::nullopt },
+    { 3, "bar", rt::ControlKind::HScrollBar, nullptr, nullptr, true, 2, { 0, 600, 1500, 255 }, nullptr, std::nullopt,
+        false, 1, 100, 1 },
+    { 4, "box", rt::ControlKind::TextBox, nullptr, "7", false, 3, { 0, 900, 900, 375 }, nullptr, std::nullopt },
+    { 5, "lab", rt::ControlKind::Label, nullptr, "x", false, 4, { 0, 1500, 300, 300 }, nullptr, std::nullopt },
+};
+
+constexpr rt::FormSpec window { "frmTest", "Test", 3000, 3000, 0xC0C0C0, controls, {} };
+
+// A form whose handlers log what they do.
+struct Fixture {
+    Fixture()
+    {
+        dispatcher.setReporter([this](const rt::RuntimeError& e) { log.push_back("error " + e.operation()); });
+        dispatcher.setOnAllUnloaded([this] { log.push_back("all unloaded"); });
+        form = std::make_unique<rt::Form>(window, dispatcher);
+    }
+
+    void click(const char* name) { QTest::mouseClick(form->control(name).widget(), Qt::LeftButton); }
+
+    rt::Dispatcher dispatcher;
+    std::unique_ptr<rt::Form> form;
+    std::vector<std::string> log;
+};
+
+} // namespace
+
+class RuntimeTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void wholeNumbersBecomeDecimalTextAndReadBack_data();
+    void wholeNumbersBecomeDecimalTextAndReadBack();
+    void textThatIsNoWholeNumberInRangeIsAConversionError_data();
+    void textThatIsNoWholeNumberInRangeIsAConversionError();
+    void symbolTextsMapLettersToTheFontsGreekLetters();
+
+    void inputDuringAHandlerWaitsAndArrivesAfterItInOrder();
+    void aCloseRequestDuringAHandlerUnloadsAfterIt();
+    void unloadEndsTheProgramOnlyAfterTheHandlerReturns();
+    void aFailingOperationEndsTheHandlerButNotTheProgram();
+    void invalidPenSettingsAndColoursAreRuntimeErrors_data();
+    void invalidPenSettingsAndColoursAreRuntimeErrors();
+    void drawingReachesTheScreenWhileAHandlerRuns();
+    void drawingOutsideAHandlerIsPaintedByTheEventLoop();
+
+    void twipsAndPixelsScaleDrawingAndControlPositions();
+    void theRecordingSurfaceKeepsCallsAndHandsThemOn();
+    void theCanvasSurvivesTheWindowBeingPaintedAgain();
+    void optionButtonsAreExclusiveWithinTheirContainer();
+    void aScrollBarValueOutsideItsRangeIsAnError();
+};
+
+void RuntimeTest::wholeNumbersBecomeDecimalTextAndReadBack_data()
+{
+    QTest::addColumn<qlonglong>("number");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0LL << "0";
+    QTest::newRow("one") << 1LL << "1";
+    QTest::newRow("no grouping") << 30000LL << "30000";
+    QTest::newRow("minus first") << -42LL << "-42";
+    QTest::newRow("16-bit low end") << -32768LL << "-32768";
+    QTest::newRow("16-bit high end") << 32767LL << "32767";
+}
+
+void RuntimeTest::wholeNumbersBecomeDecimalTextAndReadBack()
+{
+    QFETCH(qlonglong, number);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(rt::toText(number)), text);
+    QCOMPARE(rt::toWhole<std::int16_t>(text.toStdString()), static_cast<std::int16_t>(number));
+}
+
+void RuntimeTest::textThatIsNoWholeNumberInRangeIsAConversionError_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("empty") << "";
+    QTest::newRow("word") << "Spomaleni";
+    QTest::newRow("fraction") << "1.5";
+    QTest::newRow("leading blank") << " 1";
+    QTest::newRow("trailing blank") << "1 ";
+    QTest::newRow("plus sign") << "+1";
+    QTest::newRow("above 16 bits") << "32768";
+    QTest::newRow("below 16 bits") << "-32769";
+    QTest::newRow("far above") << "99999999999999999999";
+}
+
+void RuntimeTest::textThatIsNoWholeNumberInRangeIsAConversionError()
+{
+    QFETCH(QString, text);
+    try {
+        rt::toWhole<std::int16_t>(text.toStdString(), "Text");
+        QFAIL("no error raised");
+    } catch (const rt::RuntimeError& e) {
+        QCOMPARE(QString::fromStdString(e.operation()), QString("Text"));
+        QVERIFY(QString(e.what()).contains(text));
+    }
+}
+
+void RuntimeTest::symbolTextsMapLettersToTheFontsGreekLetters()
+{
+    const QString shown = rt::displayText("jwAzZ~9 =", rt::CharsetSymbol);
+    QCOMPARE(shown, QString::fromUtf16(u"\u03D5\u03C9\u0391\u03B6\u0396\u223C9 ="));
+    // Other character sets show the stored text as it is.
+    QCOMPARE(rt::displayText("jw", rt::CharsetEastEurope), QString("jw"));
+}
+
+void RuntimeTest::inputDuringAHandlerWaitsAndArrivesAfterItInOrder()
+{
+    Fixture f;
+    auto* bar = qobject_cast<QScrollBar*>(f.form->control("bar").widget());
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back("B"); });
+    f.form->on(rt::Event::Change, "bar", [&] { f.log.push_back("bar " + std::to_string(bar->value())); });
+    f.form->load();
+
+    int depth = 0;
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.log.push_back("A begins");
+        // The first time, the user clicks B, moves the bar and clicks A again
+        // meanwhile.
+        if (depth++ == 0) {
+            f.click("cmdB");
+            bar->setValue(5);
+            f.click("cmdA");
+        }
+        f.log.push_back("A ends");
+    });
+    f.click("cmdA");
+
+    const std::vector<std::string> expected { "A begins", "A ends", "B", "bar 5", "A begins", "A ends" };
+    QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::aCloseRequestDuringAHandlerUnloadsAfterIt()
+{
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.form->widget()->close(); // the window manager's close button
+        f.log.push_back(f.form->isLoaded() ? "still loaded" : "unloaded too early");
+    });
+    f.form->load();
+    f.click("cmdA");
+    const std::vector<std::string> expected { "still loaded", "all unloaded" };
+    QCOMPARE(f.log, expected);
+    QVERIFY(!f.form->isLoaded());
+    QVERIFY(!f.form->widget()->isVisible());
+}
+
+void RuntimeTest::unloadEndsTheProgramOnlyAfterTheHandlerReturns()
+{
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.form->Unload();
+        f.log.push_back("after Unload");
+    });
+    f.form->load();
+    f.click("cmdA");
+    const std::vector<std::string> expected { "after Unload", "all unloaded" };
+    QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
+{
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.form->ScaleMode(rt::ScalePixels);
+        f.form->Line(10, 150, 190, 150, rt::RGB(255, 0, 0));
+        rt::toWhole<std::int16_t>(f.form->textBox("box").text() + "x", "Text");
+        f.log.push_back("not reached");
+    });
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back("B"); });
+    f.form->load();
+    f.click("cmdA");
+    f.click("cmdB");
+
+    const std::vector<std::string> expected { "error Text", "B" };
+    QCOMPARE(f.log, expected);
+    QCOMPARE(f.form->canvas().image().pixelColor(100, 150), QColor(255, 0, 0)); // what was drawn stays
+    QVERIFY(f.form->isLoaded());
+}
+
+void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("scale mode 2") << 0 << "ScaleMode";
+    QTest::newRow("pen width 0") << 1 << "DrawWidth";
+    QTest::newRow("pen style 7") << 2 << "DrawStyle";
+    QTest::newRow("colour beyond 24 bits") << 3 << "Color";
+    QTest::newRow("unknown control") << 4 << "nowhere";
+    QTest::newRow("control of another kind") << 5 << "cmdA";
+}
+
+void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors()
+{
+    QFETCH(int, which);
+    QFETCH(QString, operation);
+    Fixture f;
+    const std::function<void()> calls[] = {
+        [&] { f.form->ScaleMode(2); },
+        [&] { f.form->DrawWidth(0); },
+        [&] { f.form->DrawStyle(7); },
+        [&] { f.form->Circle(50, 50, 10, 0x1000000); },
+        [&] { f.form->textBox("nowhere"); },
+        [&] { f.form->textBox("cmdA"); },
+    };
+    f.form->on(rt::Event::Click, "cmdA", calls[which]);
+    f.form->load();
+    f.click("cmdA");
+    QCOMPARE(f.log, std::vector<std::string> { "error " + operation.toStdString() });
+}
+
+void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
+{
+    Fixture f;
+    int paintsDuringHandler = 0;
+    struct PaintCounter : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } counter;
+    counter.onPaint = [&] { paintsDuringHandler += f.dispatcher.busy(); };
+    f.form->widget()->installEventFilter(&counter);
+
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.form->ScaleMode(rt::ScalePixels);
+        // Draw for about ten present intervals without ever returning to the
+        // event loop.
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; timer.elapsed() < 10 * rt::Canvas::PresentIntervalMs; ++i) {
+            f.form->Line(0, 100 + i % 50, 200, 100 + i % 50);
+            QTest::qSleep(1);
+        }
+    });
+    f.form->load();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    f.click("cmdA");
+    QVERIFY2(paintsDuringHandler >= 3, qPrintable(QString::number(paintsDuringHandler)));
+}
+
+void RuntimeTest::drawingOutsideAHandlerIsPaintedByTheEventLoop()
+{
+    Fixture f;
+    f.form->load();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    f.form->ScaleMode(rt::ScalePixels);
+    f.form->Line(0, 180, 200, 180, rt::RGB(0, 0, 255));
+    QTRY_COMPARE(f.form->widget()->grab().toImage().pixelColor(100, 180), QColor(0, 0, 255));
+}
+
+void RuntimeTest::twipsAndPixelsScaleDrawingAndControlPositions()
+{
+    Fixture f;
+    // Twips until told otherwise.
+    f.form->Line(1500, 150, 1500, 2850, rt::RGB(255, 0, 0));
+    QCOMPARE(f.form->canvas().image().pixelColor(100, 100), QColor(255, 0, 0));
+    f.form->label("lab").setLeft(750);
+    QCOMPARE(f.form->control("lab").widget()->x(), 50);
+
+    f.form->ScaleMode(rt::ScalePixels);
+    f.form->Line(120, 10, 120, 190, rt::RGB(0, 255, 0));
+    QCOMPARE(f.form->canvas().image().pixelColor(120, 100), QColor(0, 255, 0));
+    f.form->label("lab").setLeft(147);
+    f.form->label("lab").setTop(155.5f);
+    QCOMPARE(f.form->control("lab").widget()->pos(), QPoint(147, 156));
+}
+
+void RuntimeTest::theRecordingSurfaceKeepsCallsAndHandsThemOn()
+{
+    Fixture f;
+    rt::RecordingSurface recorder(&f.form->canvas());
+    f.form->setSurface(&recorder);
+    f.form->ScaleMode(rt::ScalePixels);
+    f.form->DrawWidth(3);
+    f.form->Circle(100, 100, 20.5f, rt::RGB(0, 0, 255));
+    f.form->setSurface(nullptr);
+    f.form->Line(0, 0, 10, 10); // not recorded any more
+
+    const std::vector<rt::DrawCall> expected {
+        { rt::DrawCall::ScaleMode, 3, 0, 0, 0, 0, std::nullopt },
+        { rt::DrawCall::DrawWidth, 3, 0, 0, 0, 0, std::nullopt },
+        { rt::DrawCall::Circle, 0, 100, 100, 20.5f, 0, rt::RGB(0, 0, 255) },
+    };
+    QVERIFY(recorder.calls() == expected);
+    QCOMPARE(f.form->canvas().drawWidth(), std::int16_t(3));
+    QCOMPARE(f.form->canvas().image().pixelColor(120, 100), QColor(0, 0, 255));
+}
+
+void RuntimeTest::theCanvasSurvivesTheWindowBeingPaintedAgain()
+{
+    Fixture f;
+    f.form->load();
+    f.form->ScaleMode(rt::ScalePixels);
+    f.form->Line(10, 190, 190, 190, rt::RGB(255, 0, 255));
+    f.form->widget()->hide();
+    f.form->widget()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    QCOMPARE(f.form->widget()->grab().toImage().pixelColor(100, 190), QColor(255, 0, 255));
+}
+
+void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
+{
+    static constexpr rt::ControlSpec options[] = {
+        { 1, "frmOne", rt::ControlKind::Frame, nullptr, "One", true, 0, { 0, 0, 1500, 1500 }, nullptr, std::nullopt },
+        { 2, "opA", rt::ControlKind::OptionButton, "frmOne", "a", true, 1, { 100, 300, 900, 255 }, nullptr,
+            std::nullopt },
+        { 3, "opB", rt::ControlKind::OptionButton, "frmOne", "b", true, 2, { 100, 600, 900, 255 }, nullptr,
+            std::nullopt },
+        { 4, "opC", rt::ControlKind::OptionButton, nullptr, "c", true, 3, { 1600, 300, 900, 255 }, nullptr,
+            std::nullopt },
+    };
+    static constexpr rt::FormSpec spec { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
+    rt::Dispatcher dispatcher;
+    rt::Form form(spec, dispatcher);
+    auto value = [&](const char* n) { return form.optionButton(n).value(); };
+    QVERIFY(!value("opA") && !value("opB") && !value("opC"));
+    form.optionButton("opA").setValue(true);
+    form.optionButton("opC").setValue(true);
+    form.optionButton("opB").setValue(true);
+    QVERIFY(!value("opA") && value("opB") && value("opC"));
+    form.optionButton("opB").setValue(false);
+    QVERIFY(!value("opA") && !value("opB"));
+}
+
+void RuntimeTest::aScrollBarValueOutsideItsRangeIsAnError()
+{
+    Fixture f;
+    QVERIFY_THROWS_EXCEPTION(rt::RuntimeError, f.form->scrollBar("bar").setValue(101));
+    f.form->scrollBar("bar").setValue(100);
+    QCOMPARE(f.form->scrollBar("bar").value(), std::int16_t(100));
+}
+
+QTEST_MAIN(RuntimeTest)
+#include "runtime_test.moc"
