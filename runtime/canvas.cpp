@@ -3,11 +3,10 @@
 #include "dispatcher.h"
 #include "runtime_error.h"
 
-#include <QPainter>
-#include <QPen>
 #include <QWidget>
 
 #include <cmath>
+#include <initializer_list>
 
 namespace rt {
 
@@ -50,55 +49,40 @@ void Canvas::DrawStyle(std::int16_t style)
     drawStyle_ = style;
 }
 
-QPen Canvas::pen(std::optional<Color> color) const
+raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
 {
-    static constexpr Qt::PenStyle styles[] = {
-        Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen, Qt::SolidLine
-    };
-    QPen pen(color ? toQColor(*color, "Color") : penColor_());
-    pen.setWidth(drawWidth_);
-    pen.setStyle(styles[drawStyle_]);
-    // Wide pens end in round caps, as a brush stroke would; dotted and dashed
-    // ones keep flat caps so their gaps stay open.
-    const bool patterned = drawStyle_ >= StyleDash && drawStyle_ <= StyleDashDotDot;
-    pen.setCapStyle(patterned ? Qt::FlatCap : Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    return pen;
+    const QColor c = color ? toQColor(*color, operation) : penColor_();
+    return { drawWidth_, drawStyle_, c.rgb() };
 }
+
+namespace {
+
+void requireFinite(std::initializer_list<float> values, const char* operation)
+{
+    for (float v : values)
+        if (!std::isfinite(v))
+            throw RuntimeError(operation, "a coordinate is not a finite number");
+}
+
+} // namespace
 
 void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> color)
 {
-    const QPen linePen = pen(color);
+    requireFinite({ x1, y1, x2, y2 }, "Line");
     const double s = scale();
-    const QPointF from(x1 * s, y1 * s);
-    const QPointF to(x2 * s, y2 * s);
-    {
-        QPainter painter(&image_);
-        painter.setPen(linePen);
-        painter.drawLine(from, to);
-    }
-    drawn(QRectF(from, to).normalized());
+    drawn(raster::line(image_, QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s), pen(color, "Line")));
 }
 
 void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
 {
-    const QPen circlePen = pen(color);
+    requireFinite({ x, y, radius }, "Circle");
     const double s = scale();
-    const QPointF centre(x * s, y * s);
-    const double r = std::abs(radius * s);
-    {
-        QPainter painter(&image_);
-        painter.setPen(circlePen);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawEllipse(centre, r, r);
-    }
-    drawn(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r));
+    drawn(raster::circle(image_, QPointF(x * s, y * s), radius * s, pen(color, "Circle")));
 }
 
-void Canvas::drawn(const QRectF& bounds)
+void Canvas::drawn(const QRect& pixels)
 {
-    const int margin = drawWidth_ + 2;
-    dirty_ |= bounds.toAlignedRect().adjusted(-margin, -margin, margin, margin) & image_.rect();
+    dirty_ |= pixels;
     if (!dispatcher_.busy()) {
         // The event loop is free to paint it.
         target_->update(dirty_);

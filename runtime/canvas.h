@@ -1,5 +1,6 @@
 #pragma once
 
+#include "raster.h"
 #include "surface.h"
 
 #include <QElapsedTimer>
@@ -7,6 +8,7 @@
 #include <QRect>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -47,8 +49,8 @@ public:
     void present();
 
 private:
-    QPen pen(std::optional<Color> color) const;
-    void drawn(const QRectF& bounds);
+    raster::Pen pen(std::optional<Color> color, const char* operation) const;
+    void drawn(const QRect& pixels);
 
     QWidget* target_;
     const Dispatcher& dispatcher_;

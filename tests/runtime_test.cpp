@@ -211,7 +211,7 @@ void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors_data()
     QTest::newRow("scale mode 2") << 0 << "ScaleMode";
     QTest::newRow("pen width 0") << 1 << "DrawWidth";
     QTest::newRow("pen style 7") << 2 << "DrawStyle";
-    QTest::newRow("colour beyond 24 bits") << 3 << "Color";
+    QTest::newRow("colour beyond 24 bits") << 3 << "Circle";
     QTest::newRow("unknown control") << 4 << "nowhere";
     QTest::newRow("control of another kind") << 5 << "cmdA";
 }

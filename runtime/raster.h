@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QImage>
+#include <QPointF>
+#include <QRect>
+
+#include <cstdint>
+
+namespace rt::raster {
+
+// How a shape is drawn: pen width in pixels, style (0 solid, 1 dash, 2 dot,
+// 3 dash-dot, 4 dash-dot-dot, 5 transparent, 6 inside solid) and colour as
+// 0xAARRGGBB.
+struct Pen {
+    int width;
+    std::int16_t style;
+    QRgb colour;
+};
+
+// Both shapes paint whole pixels straight into an RGB32 image, clipped to it,
+// and return the rectangle of pixels they may have changed (empty when none).
+// A point (x, y) lies in the pixel whose square [i, i+1) x [j, j+1) holds it.
+
+// A line between two points, both end pixels included. A wider pen stamps a
+// width x width block, rounded from width 4 on, at every pixel of the line.
+QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen);
+
+// A whole circle: the pixels whose centres lie within width / 2 of the circle,
+// at least one per row so that a thin circle has no gaps.
+QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen);
+
+} // namespace rt::raster
