@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ondaro needs to build, run and test, where any
+# is missing. Runs apt-get through sudo when not root.
+set -euo pipefail
+
+packages=(
+  # build
+  g++ cmake ninja-build qt6-base-dev libbenchmark-dev
+  # fonts the window names: metric-compatible faces, and Greek letters
+  fonts-liberation fonts-dejavu-core
+  # end-to-end tests in a real X window, and their screenshots
+  xvfb xdotool x11-utils imagemagick
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+  sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -q
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

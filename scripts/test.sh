@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, then builds and runs the whole test suite twice:
+# an optimised build with warnings as errors (benchmarks built too), and a
+# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+"$root/scripts/setup.sh"
+
+run_suite() {
+  local dir=$1
+  shift
+  cmake -S "$root" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$jobs"
+  # Each test starts its own display or none, so they can run side by side.
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+}
+
+echo "== optimised build"
+run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDARO_WERROR=ON
+
+echo "== sanitizer build"
+export ASAN_OPTIONS=abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+run_suite "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug -DONDARO_SANITIZE=ON -DONDARO_BENCHMARKS=OFF
+
+echo "== all tests passed in both builds"
