@@ -9,6 +9,9 @@
 #include "runtime/text_encoding.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -64,6 +67,7 @@ private slots:
     void aCloseRequestDuringAHandlerUnloadsAfterIt();
     void unloadEndsTheProgramOnlyAfterTheHandlerReturns();
     void aFailingOperationEndsTheHandlerButNotTheProgram();
+    void theDefaultReporterNamesTheOperationInAMessageBox();
     void invalidPenSettingsAndColoursAreRuntimeErrors_data();
     void invalidPenSettingsAndColoursAreRuntimeErrors();
     void drawingReachesTheScreenWhileAHandlerRuns();
@@ -202,6 +206,28 @@ void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
     QCOMPARE(f.log, expected);
     QCOMPARE(f.form->canvas().image().pixelColor(100, 150), QColor(255, 0, 0)); // what was drawn stays
     QVERIFY(f.form->isLoaded());
+}
+
+void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
+{
+    rt::Dispatcher dispatcher; // with the reporter a user sees
+    rt::Form form(window, dispatcher);
+    bool handledAfter = false;
+    form.on(rt::Event::Click, "cmdA", [&] { form.DrawWidth(0); });
+    form.on(rt::Event::Click, "cmdB", [&] { handledAfter = true; });
+    form.load();
+
+    QString shown;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->text();
+        box->accept();
+    });
+    QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
+    QVERIFY2(shown.startsWith("DrawWidth: "), qPrintable(shown));
+    QTest::mouseClick(form.control("cmdB").widget(), Qt::LeftButton);
+    QVERIFY(handledAfter);
 }
 
 void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors_data()
