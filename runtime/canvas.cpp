@@ -69,6 +69,7 @@ void requireFinite(std::initializer_list<float> values, const char* operation)
 void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> color)
 {
     requireFinite({ x1, y1, x2, y2 }, "Line");
+    presentIfDue();
     const double s = scale();
     drawn(raster::line(image_, QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s), pen(color, "Line")));
 }
@@ -76,8 +77,18 @@ void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> c
 void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
 {
     requireFinite({ x, y, radius }, "Circle");
+    presentIfDue();
     const double s = scale();
     drawn(raster::circle(image_, QPointF(x * s, y * s), radius * s, pen(color, "Circle")));
+}
+
+void Canvas::presentIfDue()
+{
+    // Before the shape, not after it: a handler that pauses between bursts of
+    // drawing (the count-down after each animation step) is shown as it
+    // stood when it paused, never halfway through its next burst.
+    if (dispatcher_.busy() && sincePresent_.elapsed() >= PresentIntervalMs)
+        present();
 }
 
 void Canvas::drawn(const QRect& pixels)
@@ -87,8 +98,6 @@ void Canvas::drawn(const QRect& pixels)
         // The event loop is free to paint it.
         target_->update(dirty_);
         dirty_ = QRect();
-    } else if (sincePresent_.elapsed() >= PresentIntervalMs) {
-        present();
     }
 }
 

@@ -18,9 +18,10 @@ class Dispatcher;
 
 // The persistent picture of a window: an image that every Line and Circle
 // paints into and that the window shows under its controls. What is drawn
-// while a handler runs reaches the screen at display rate, without letting
-// the event loop run; what is drawn outside a handler is shown on the next
-// paint.
+// while a handler runs reaches the screen at display rate (whenever a shape
+// comes at least PresentIntervalMs after the last present, and when the
+// handler returns), without letting the event loop run; what is drawn
+// outside a handler is shown on the next paint.
 class Canvas : public Surface {
 public:
     // Interval between two presents while a handler keeps drawing.
@@ -50,6 +51,7 @@ public:
 
 private:
     raster::Pen pen(std::optional<Color> color, const char* operation) const;
+    void presentIfDue();
     void drawn(const QRect& pixels);
 
     QWidget* target_;

@@ -18,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <array>
 #include <limits>
 #include <string>
 #include <vector>
@@ -71,6 +72,7 @@ private slots:
     void invalidPenSettingsAndColoursAreRuntimeErrors_data();
     void invalidPenSettingsAndColoursAreRuntimeErrors();
     void drawingReachesTheScreenWhileAHandlerRuns();
+    void aPresentShowsThePictureAsItStoodWhenTheHandlerPaused();
     void drawingOutsideAHandlerIsPaintedByTheEventLoop();
 
     void twipsAndPixelsScaleDrawingAndControlPositions();
@@ -292,6 +294,44 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
     QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
     f.click("cmdA");
     QVERIFY2(paintsDuringHandler >= 3, qPrintable(QString::number(paintsDuringHandler)));
+}
+
+void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
+{
+    // A step draws two shapes, then counts down; the next step's first shape
+    // must not reach the screen before the frame that shows the whole step.
+    Fixture f;
+    const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
+    std::vector<std::array<bool, 3>> frames; // which of the three lines each paint showed
+    struct PaintSpy : QObject {
+        std::function<void()> onPaint;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::Paint)
+                onPaint();
+            return false;
+        }
+    } spy;
+    spy.onPaint = [&] {
+        const QImage& image = f.form->canvas().image();
+        if (f.dispatcher.busy())
+            frames.push_back({ image.pixelColor(100, 50) == red, image.pixelColor(100, 60) == blue,
+                image.pixelColor(100, 70) == green });
+    };
+    f.form->widget()->installEventFilter(&spy);
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.form->ScaleMode(rt::ScalePixels);
+        f.form->present();
+        f.form->Line(0, 50, 200, 50, rt::RGB(255, 0, 0));
+        f.form->Line(0, 60, 200, 60, rt::RGB(0, 0, 255));
+        QTest::qSleep(2 * rt::Canvas::PresentIntervalMs);
+        f.form->Line(0, 70, 200, 70, rt::RGB(0, 255, 0));
+    });
+    f.form->load();
+    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    f.click("cmdA");
+    const std::array<bool, 3> wholeStep { true, true, false };
+    QVERIFY(std::find(frames.begin(), frames.end(), wholeStep) != frames.end());
 }
 
 void RuntimeTest::drawingOutsideAHandlerIsPaintedByTheEventLoop()
