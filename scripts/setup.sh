@@ -8,8 +8,9 @@ packages=(
   g++ cmake ninja-build qt6-base-dev libbenchmark-dev
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
-  # end-to-end tests in a real X window, and their screenshots
-  xvfb xdotool x11-utils imagemagick
+  # end-to-end tests in a real X window, their screenshots, timing and the
+  # window manager's close request
+  xvfb xdotool x11-utils imagemagick bc python3
 )
 
 missing=()

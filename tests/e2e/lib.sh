@@ -1,0 +1,658 @@
+# Shared helpers for the end-to-end tests. Each test script sources this file,
+# starts a private Xvfb and the real program, drives the window with xdotool
+# and looks at captures of it:
+#
+#   source "$(dirname "$0")/lib.sh"
+#   e2e_begin "$@"                 # $1: path of the ondaro binary
+#   e2e_start_xvfb; e2e_start_program; e2e_wait_window
+#   e2e_click_start; f=$(e2e_wait_first_run_end 30); e2e_expect_finished_picture "$f"
+#
+# Reporting: every check prints "PASS: ..." or "FAIL: ..." with what it saw; the
+# first failed check ends the script with status 1. Missing tools end it with
+# status 77, which CTest reports as skipped.
+#
+# Captures and logs go to a scratch folder. If the script fails, the folder is
+# kept as $ONDARO_E2E_ARTIFACTS/<script> (default: e2e-artifacts/ in the
+# working directory, the build folder under CTest) with every capture as PNG;
+# ONDARO_E2E_KEEP=1 keeps it after a pass too.
+#
+# Cleanup: a trap stops the program and Xvfb when the script ends in any way,
+# and a watcher process does it if the script is killed outright. The watcher
+# also stops a script that overruns $ONDARO_E2E_DEADLINE seconds (default 100).
+
+set -u
+set -o pipefail
+
+readonly E2E_SKIP=77
+readonly E2E_GREY=C0C0C0
+
+# Client coordinates of the controls the tests use.
+readonly E2E_START_AT=(608 24)   # middle of "Start" (576, 8, 65, 33)
+readonly E2E_EXIT_AT=(688 24)    # middle of "Exit" (656, 8, 65, 33)
+
+E2E_NAME=$(basename "${0%.sh}")
+E2E_BIN=
+E2E_WORK=
+E2E_XVFB_PID=
+E2E_PROGRAM_PID=
+E2E_WATCHER_PID=
+E2E_WIN=
+E2E_FAILED=0
+E2E_EXIT_STATUS=
+E2E_T0=$(date +%s.%N)
+E2E_DEADLINE=${ONDARO_E2E_DEADLINE:-100}
+
+# --- reporting -----------------------------------------------------------
+
+e2e_now() { date +%s.%N; }
+e2e_since() { echo "$(e2e_now) - $1" | bc; }
+e2e_log() { printf '[%s %6.2fs] %s\n' "$E2E_NAME" "$(e2e_since "$E2E_T0")" "$*"; }
+e2e_pass() { printf 'PASS: %s\n' "$*"; }
+
+# e2e_fail MESSAGE: reports a failed check and ends the script, also when
+# called inside $(...), where exit alone would end only the subshell.
+e2e_fail() {
+    printf 'FAIL: %s\n' "$*" >&2
+    E2E_FAILED=1
+    if ((BASH_SUBSHELL > 0)); then
+        { : >"$E2E_WORK/failed"; } 2>/dev/null
+        kill -TERM $$ 2>/dev/null
+    fi
+    exit 1
+}
+
+e2e_skip() {
+    # In CI a missing tool is a set-up that went wrong, not a reason to pass.
+    if [[ ${CI:-} == true ]]; then
+        printf 'FAIL: %s, and CI must run every end-to-end test\n' "$*"
+        exit 1
+    fi
+    printf 'SKIP: %s\n' "$*"
+    exit "$E2E_SKIP"
+}
+
+# --- set-up and cleanup --------------------------------------------------
+
+# e2e_begin BINARY: checks the tools and the binary, makes the scratch folder,
+# installs the traps and starts the watcher.
+e2e_begin() {
+    local tool
+    for tool in Xvfb xdotool xwininfo import convert compare mogrify bc timeout; do
+        command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
+    done
+    if [[ $# -lt 1 || ! -x $1 ]]; then
+        echo "usage: $0 PATH-TO-ONDARO (got: ${1:-nothing})" >&2
+        exit 2
+    fi
+    E2E_BIN=$(readlink -f "$1")
+    E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ondaro-e2e-$E2E_NAME.XXXXXX")
+    trap e2e_cleanup EXIT
+    trap e2e_interrupted INT TERM HUP
+    e2e_start_watcher
+}
+
+e2e_start_watcher() {
+    local script=$$ work=$E2E_WORK ticks_left=$((E2E_DEADLINE * 2)) name=$E2E_NAME
+    (
+        trap - EXIT INT TERM HUP
+        while kill -0 "$script" 2>/dev/null; do
+            sleep 0.5
+            if ((--ticks_left == 0)); then
+                echo "FAIL: [$name] still running after ${E2E_DEADLINE}s; stopped" >&2
+                kill -TERM "$script" 2>/dev/null
+            fi
+        done
+        # The script is gone without cleaning up (it was killed outright).
+        for f in "$work/program.pid" "$work/xvfb.pid"; do
+            [[ -r $f ]] && kill -KILL "$(cat "$f")" 2>/dev/null
+        done
+        rm -rf "$work"
+    ) </dev/null >/dev/null &
+    E2E_WATCHER_PID=$!
+}
+
+e2e_interrupted() {
+    [[ -e $E2E_WORK/failed ]] || e2e_log "interrupted"
+    E2E_FAILED=1
+    exit 1
+}
+
+e2e_cleanup() {
+    local status=$? keep f
+    trap - EXIT INT TERM HUP
+    ((status != 0 && status != E2E_SKIP)) && E2E_FAILED=1
+    [[ -n ${E2E_BURST_PID:-} ]] && kill "$E2E_BURST_PID" 2>/dev/null
+    e2e_stop_program
+    if [[ -n $E2E_XVFB_PID ]]; then
+        kill -TERM "$E2E_XVFB_PID" 2>/dev/null
+        e2e_wait_gone "$E2E_XVFB_PID" 5 || kill -KILL "$E2E_XVFB_PID" 2>/dev/null
+        wait "$E2E_XVFB_PID" 2>/dev/null
+    fi
+    if [[ -n $E2E_WORK && -d $E2E_WORK ]]; then
+        if ((E2E_FAILED)) || [[ ${ONDARO_E2E_KEEP:-0} == 1 ]]; then
+            keep=${ONDARO_E2E_ARTIFACTS:-$PWD/e2e-artifacts}/$E2E_NAME
+            rm -rf "$keep"
+            if mkdir -p "$keep" && cp -r "$E2E_WORK"/. "$keep"/; then
+                if compgen -G "$keep/*.ppm" >/dev/null; then
+                    mogrify -format png "$keep"/*.ppm 2>/dev/null && rm -f "$keep"/*.ppm
+                fi
+                rm -f "$keep"/*.pid "$keep"/failed
+                echo "captures and logs are in $keep" >&2
+            fi
+        fi
+        rm -rf "$E2E_WORK"
+    fi
+    if [[ -n $E2E_WATCHER_PID ]]; then
+        kill "$E2E_WATCHER_PID" 2>/dev/null
+        wait "$E2E_WATCHER_PID" 2>/dev/null
+    fi
+    if ((E2E_FAILED)); then
+        e2e_log "FAILED"
+        exit 1
+    fi
+    ((status == 0)) && e2e_log "passed"
+    exit "$status"
+}
+
+# --- processes -----------------------------------------------------------
+
+# e2e_alive PID: true while PID runs; a child that has ended but was not yet
+# collected is a zombie and counts as ended.
+e2e_alive() {
+    local state
+    state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
+    [[ -n $state && $state != Z && $state != X ]]
+}
+
+# e2e_wait_gone PID SECONDS: waits until PID has ended; false on timeout.
+e2e_wait_gone() {
+    local start
+    start=$(e2e_now)
+    while e2e_alive "$1"; do
+        (($(echo "$(e2e_since "$start") > $2" | bc))) && return 1
+        sleep 0.02
+    done
+}
+
+# Starts Xvfb on a free display of its own choosing and exports DISPLAY.
+# -noreset: by default the server resets whenever its last client leaves, as
+# between two starts of the program, and refuses connections meanwhile.
+e2e_start_xvfb() {
+    local numfile=$E2E_WORK/display i
+    : >"$numfile"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+        3>"$numfile" </dev/null >"$E2E_WORK/xvfb.log" 2>&1 &
+    E2E_XVFB_PID=$!
+    echo "$E2E_XVFB_PID" >"$E2E_WORK/xvfb.pid"
+    for ((i = 0; i < 200; i++)); do
+        if grep -qx '[0-9][0-9]*' "$numfile"; then
+            DISPLAY=:$(head -n1 "$numfile")
+            export DISPLAY
+            e2e_log "Xvfb runs on display $DISPLAY"
+            return 0
+        fi
+        e2e_alive "$E2E_XVFB_PID" || break
+        sleep 0.05
+    done
+    e2e_fail "Xvfb did not start within 10 s: $(tail -n3 "$E2E_WORK/xvfb.log" | tr '\n' ' ')"
+}
+
+# Starts the program under test (its output goes to program.log). In a
+# sanitizer build, a leak that libdbus makes under Qt's xcb platform is not
+# reported (lsan.supp), so that the exit status tells of the program's own.
+e2e_start_program() {
+    echo "--- start $(date +%T.%N)" >>"$E2E_WORK/program.log"
+    QT_QPA_PLATFORM=xcb \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" \
+        "$E2E_BIN" </dev/null >>"$E2E_WORK/program.log" 2>&1 &
+    E2E_PROGRAM_PID=$!
+    echo "$E2E_PROGRAM_PID" >"$E2E_WORK/program.pid"
+    E2E_WIN=
+}
+
+# Stops the program if it still runs and collects it.
+e2e_stop_program() {
+    [[ -n $E2E_PROGRAM_PID ]] || return 0
+    if e2e_alive "$E2E_PROGRAM_PID"; then
+        kill -TERM "$E2E_PROGRAM_PID" 2>/dev/null
+        e2e_wait_gone "$E2E_PROGRAM_PID" 5 || kill -KILL "$E2E_PROGRAM_PID" 2>/dev/null
+    fi
+    wait "$E2E_PROGRAM_PID" 2>/dev/null
+    E2E_PROGRAM_PID=
+    E2E_WIN=
+}
+
+# e2e_wait_exit SECONDS: waits for the program to end by itself and sets
+# E2E_EXIT_STATUS. Must not run inside $(...): only this shell can collect
+# the program's status.
+e2e_wait_exit() {
+    e2e_wait_gone "$E2E_PROGRAM_PID" "$1" || e2e_fail "the program still runs ${1}s later"
+    wait "$E2E_PROGRAM_PID"
+    # shellcheck disable=SC2034 # for the test scripts
+    E2E_EXIT_STATUS=$?
+    E2E_PROGRAM_PID=
+    E2E_WIN=
+}
+
+# --- the window ----------------------------------------------------------
+
+# e2e_wait_window: waits (up to 30 s) for the program's shown top-level window,
+# titled "Ondaro - ..." (Qt's hidden helper windows are also named after the
+# program), and for its first paint; sets E2E_WIN.
+e2e_wait_window() {
+    local limit=30 start id
+    start=$(e2e_now)
+    while [[ -z $E2E_WIN ]]; do
+        e2e_alive "$E2E_PROGRAM_PID" \
+            || e2e_fail "the program ended before its window appeared (Xvfb $(e2e_alive "$E2E_XVFB_PID" && echo runs || echo "has ended"); $(xdpyinfo >/dev/null 2>&1 && echo "the display answers" || echo "the display does not answer")): $(tail -n3 "$E2E_WORK/program.log" | tr '\n' ' ')"
+        for id in $(xdotool search --onlyvisible --name '^Ondaro - ' 2>/dev/null); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && E2E_WIN=$id
+        done
+        if [[ -z $E2E_WIN ]]; then
+            (($(echo "$(e2e_since "$start") > $limit" | bc))) \
+                && e2e_fail "no window titled 'Ondaro - ...' was shown within ${limit}s"
+            sleep 0.1
+        fi
+    done
+    while (($(e2e_count nongrey "$(e2e_capture first-paint)" 576 8 65 33) < 50)); do
+        (($(echo "$(e2e_since "$start") > $limit" | bc))) \
+            && e2e_fail "window $E2E_WIN was not painted within ${limit}s (no button at (576, 8))"
+        sleep 0.1
+    done
+    e2e_log "window $E2E_WIN is shown"
+}
+
+e2e_title() { xdotool getwindowname "$E2E_WIN"; }
+
+# Prints "WIDTHxHEIGHT" of the window. With no window manager there is no
+# frame, so this is the client area.
+e2e_client_size() {
+    xwininfo -id "$E2E_WIN" | awk '$1 == "Width:" {w = $2} $1 == "Height:" {h = $2} END {print w "x" h}'
+}
+
+# e2e_click X Y: a left click at client coordinates.
+e2e_click() { xdotool mousemove --window "$E2E_WIN" "$1" "$2" click 1; }
+e2e_click_start() { e2e_click "${E2E_START_AT[@]}"; }
+e2e_click_exit() { e2e_click "${E2E_EXIT_AT[@]}"; }
+
+# e2e_keys KEY...: gives the window the keyboard focus (there is no window
+# manager to do it) and types the keys.
+e2e_keys() {
+    timeout 10 xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || e2e_fail "cannot focus window $E2E_WIN"
+    xdotool key "$@"
+}
+
+# Asks the window to close the way a window manager does: a WM_DELETE_WINDOW
+# message (without a window manager nothing else sends one).
+e2e_close_window() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/close_window.py" "$E2E_WIN" \
+        || e2e_fail "could not send WM_DELETE_WINDOW to window $E2E_WIN"
+}
+
+# --- captures ------------------------------------------------------------
+
+# e2e_capture NAME: writes the window to NAME.ppm in the scratch folder and
+# prints the path. Fails the test if the program has ended.
+e2e_capture() {
+    e2e_try_capture "$1" || e2e_fail "cannot capture $1: $(e2e_alive "$E2E_PROGRAM_PID" && echo "import failed" || echo "the program has ended")"
+}
+
+# e2e_try_capture NAME: as e2e_capture, but returns false, without failing,
+# once the window is gone. When its window does not exist, import waits for
+# the user to pick one with the mouse, hence the time limit; a capture that
+# merely was slow is tried again.
+e2e_try_capture() {
+    local f=$E2E_WORK/$1.ppm
+    for _ in 1 2 3; do
+        e2e_alive "$E2E_PROGRAM_PID" || return 1
+        timeout 2 import -silent -window "$E2E_WIN" "ppm:$f" 2>>"$E2E_WORK/import.log" && { echo "$f"; return 0; }
+        xwininfo -id "$E2E_WIN" >/dev/null 2>&1 || return 1
+    done
+    return 1
+}
+
+# e2e_pixel FILE X Y: the pixel's colour as six hex digits, e.g. C0C0C0.
+e2e_pixel() {
+    local hex
+    hex=$(convert "$1" -format "%[hex:p{$2,$3}]" info:) || e2e_fail "cannot read pixel ($2, $3) of $1"
+    echo "${hex:0:6}"
+}
+
+# How e2e_count picks out pixels of KIND: the chosen ones become white, the
+# others black.
+#   nongrey   anything but the background grey
+#   dark      darker than 40 % grey: lines, dots and letters in the pen colour
+#   RRGGBB    exactly that colour (through a third colour: the other pixels
+#             first, then the chosen ones)
+e2e_select() {
+    case $1 in
+        nongrey) E2E_SELECT=(-fill white +opaque "#$E2E_GREY" -fill black -opaque "#$E2E_GREY") ;;
+        dark) E2E_SELECT=(-colorspace Gray -threshold 40% -negate) ;;
+        [0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F][0-9A-F])
+            E2E_SELECT=(-fill "#123456" +opaque "#$1" -fill white -opaque "#$1" -fill black -opaque "#123456") ;;
+        *) e2e_fail "unknown kind of pixel: $1" ;;
+    esac
+}
+
+# e2e_counts FILE < ROWS: for each row "KIND X Y W H" on stdin, prints how
+# many pixels of the rectangle are of KIND, one line per row. One convert
+# does all rows: on a loaded machine starting it costs more than counting.
+e2e_counts() {
+    local file=$1 kind x y w h ops=()
+    while read -r kind x y w h; do
+        e2e_select "$kind"
+        ops+=('(' mpr:picture -crop "${w}x$h+$x+$y" +repage "${E2E_SELECT[@]}" ')')
+    done
+    convert "$file" -write mpr:picture +delete "${ops[@]}" -format '%[fx:round(mean*w*h)]\n' info: \
+        || e2e_fail "cannot count pixels in $file"
+}
+
+# e2e_count KIND FILE X Y W H: how many pixels of the rectangle are of KIND.
+e2e_count() { e2e_counts "$2" <<<"$1 $3 $4 $5 $6"; }
+
+# e2e_expect_table FILE TABLE: checks each row of TABLE,
+#   KIND X Y W H MIN MAX WHAT...
+# that MIN to MAX pixels of the rectangle are of KIND (MAX "-": no upper
+# bound). Empty rows and rows starting with # are skipped.
+e2e_expect_table() {
+    local file=$1 rows counts i kind x y w h min max what seen
+    rows=$(grep -v -e '^ *$' -e '^ *#' <<<"$2")
+    mapfile -t counts < <(awk '{print $1, $2, $3, $4, $5}' <<<"$rows" | e2e_counts "$file")
+    i=0
+    while read -r kind x y w h min max what; do
+        [[ -n ${counts[$i]:-} ]] || e2e_fail "cannot count pixels in $file"
+        seen="${counts[$i]} $kind pixels in ($x, $y, ${w}x$h) of $(basename "$file")"
+        if ((counts[i] < min)) || { [[ $max != - ]] && ((counts[i] > max)); }; then
+            e2e_fail "$what: $seen, expected $min to $max"
+        fi
+        e2e_pass "$what ($seen)"
+        i=$((i + 1))
+    done <<<"$rows"
+}
+
+# e2e_expect_count KIND FILE X Y W H MIN MAX WHAT: one such check.
+e2e_expect_count() { e2e_expect_table "$2" "$1 $3 $4 $5 $6 $7 $8 $9"; }
+
+# --- the picture ---------------------------------------------------------
+
+# Where the picture's items lie, in client pixels. The circles are centred on
+# (125, 200.5) and (300, 200.5) with radius 80; the sine curve runs from
+# x = 480 at 30 px per radian to about (689.3, 149.3); the spirals grow from
+# 8 to 48 px about (125, 200.5) and (304, 200.5).
+
+# The letters shown only at the end of a run: NAME X Y W H of each box.
+readonly E2E_LETTER_BOXES='
+i              128  96 25 20
+y              488  96 17 25
+phi-vector     352 168 17 25
+phi=omega      696 206 49 25
+t              744 208 25 25'
+
+# The picture a finished run leaves.
+readonly E2E_FINISHED_PICTURE='
+# kind    x   y   w  h  min max  what
+000000  595 199  11  4   1   -  the time axis is black at x = 600
+000000  451 199   6  4   1   -  the time axis starts at x = 450
+000000  744 199   6  4   1   -  the time axis reaches x = 750
+nongrey 432 196  16  9   0   0  nothing between the end of the real axis (430) and the time axis (450)
+nongrey 753 190  20 15   0   0  nothing right of the time axis end (750)
+nongrey   2 199  20  4   1   -  the real axis starts at the left edge
+nongrey 405 199  20  4   1   -  the real axis runs on right of the vector circle
+nongrey 118 286   5  8   1   -  the imaginary axis (x = 120) reaches below the complex circle
+nongrey 118 101   5  6   1   -  the imaginary axis reaches above the complex circle
+nongrey 298 286   5  8   1   -  the vector axis (x = 300) reaches below the vector circle
+nongrey 478 286   5  8   1   -  the value axis (x = 480) reaches below the curve
+nongrey 478 101   5  6   1   -  the value axis reaches above the curve
+dark    123 118   5  5   1   -  the complex circle rim at its top
+dark    123 278   5  5   1   -  the complex circle rim at its bottom
+FFFFFF   40 195   4  4   1   -  the ring swept by the point along the complex circle is white
+dark    241 255   5  5   1   -  the vector circle rim at 225 degrees
+FFFFFF  330 180   1  1   1   1  the disc swept by the vector is white (330, 180)
+FFFFFF  260 240   1  1   1   1  the disc swept by the vector is white (260, 240)
+C0C0C0   80 240   1  1   1   1  the complex circle stays grey inside away from the spiral
+dark    122 182   7  5   1   -  the spiral about the complex circle passes 17 px above its centre
+dark    122 232   7  7   1   -  the spiral about the complex circle passes 35 px below its centre
+dark    301 182   7  5   1   -  the second spiral passes 17 px above (304, 200.5)
+dark    301 232   7  7   1   -  the second spiral passes 35 px below (304, 200.5)
+dark    524 117   7  7   1   -  the sine curve has its top at about (527, 120.5)
+dark    618 277   7  7   1   -  the sine curve has its bottom at about (621, 280.5)
+dark    686 146   7  7   1   -  the sine curve ends at about (689.3, 149.3)
+nongrey 694 110  50 85   0   0  nothing is drawn right of the end of the curve
+nongrey 135 175  20 15   3   -  the dotted line from (120, 200.5) to the final point of the complex circle
+nongrey 570 147  60  5  10  40  the level dotted line from the final vector tip to the curve end, dotted
+nongrey 390 147  30  5   5  20  the level dotted line runs on outside the vector circle'
+
+# e2e_expect_finished_picture FILE: checks the picture of a finished run,
+# the letters included.
+e2e_expect_finished_picture() {
+    e2e_expect_table "$1" "$E2E_FINISHED_PICTURE
+$(e2e_letter_rows 3 - "is shown after the run")"
+}
+
+# e2e_letter_rows MIN MAX PHRASE: table rows for e2e_expect_table that check
+# the dark pixels in each letter box.
+e2e_letter_rows() {
+    local name x y w h
+    while read -r name x y w h; do
+        [[ -n $name ]] && echo "dark $x $y $w $h $1 $2 the letter box '$name' $3"
+    done <<<"$E2E_LETTER_BOXES"
+}
+
+# e2e_letters_shown FILE: true when the letter boxes shown at the end of a
+# run show (the "phi = omega" box under the end of the time axis, where
+# nothing else is ever drawn).
+e2e_letters_shown() { (($(e2e_count dark "$1" 696 206 49 25) > 0)); }
+
+# e2e_curve_reaches FILE...: for each capture, one line "REACH BEGUN FRAME":
+#   REACH  the rightmost column of the sine curve (0 when none is drawn);
+#          left out are the value axis, the rows of the time axis and the
+#          "y" box
+#   BEGUN  how many curve pixels lie near its start, x = 483 to 519
+#   FRAME  how many pixels of the value axis show below the curve, at
+#          y = 285 to 295: none while Start paints the band grey row by row
+#          from the bottom up and has not yet drawn the axes again; the old
+#          picture's upper part then still shows and is no state of a run
+# One convert reads all captures, each cut to the graph as it is read.
+e2e_curve_reaches() {
+    local f ops=() count box begun frame w x
+    (($# > 0)) || return 0
+    for f in "$@"; do
+        ops+=('(' "${f}[212x179+483+122]" +repage -fill "#$E2E_GREY" -draw 'rectangle 0,76 211,81'
+            -fill white +opaque "#$E2E_GREY" -fill black -opaque "#$E2E_GREY"
+            '(' +clone -crop 37x76+0+0 +repage ')' ')'
+            '(' "${f}[3x11+479+285]" +repage -fill white +opaque "#$E2E_GREY" -fill black -opaque "#$E2E_GREY" ')')
+    done
+    convert "${ops[@]}" -format '%[fx:round(mean*w*h)] %@\n' info: 2>>"$E2E_WORK/convert.log" |
+        while read -r count box && read -r begun _ && read -r frame _; do
+            if ((count == 0)); then
+                echo "0 0 $frame"
+            else
+                # box is WxH+X+Y of the curve's pixels
+                w=${box%%x*} x=${box#*+}
+                x=${x%%+*}
+                echo "$((483 + x + w - 1)) $begun $frame"
+            fi
+        done
+}
+
+# e2e_curve_reach FILE: how far the curve is drawn in one capture.
+e2e_curve_reach() {
+    local reach
+    read -r reach _ < <(e2e_curve_reaches "$1")
+    [[ -n ${reach:-} ]] || e2e_fail "cannot read the curve in $1"
+    echo "$reach"
+}
+
+# e2e_wait_first_run_end SECONDS [NAME]: captures until the first run of this
+# program's life has finished (the letters show) and prints the capture.
+e2e_wait_first_run_end() {
+    local limit=$1 name=${2:-run-end} start f
+    start=$(e2e_now)
+    while :; do
+        f=$(e2e_capture "$name")
+        e2e_letters_shown "$f" && { echo "$f"; return 0; }
+        (($(echo "$(e2e_since "$start") > $limit" | bc))) \
+            && e2e_fail "the run did not finish within ${limit}s (the letters stayed hidden; see $(basename "$f"))"
+        sleep 0.05
+    done
+}
+
+# Moves the scroll bar to its far end, delay 30000, with the keyboard: Start
+# has the focus, Tab goes to Exit, then to the scroll bar, End moves it to its
+# maximum. Checks that the thumb went from the left end of the trough to the
+# right end: the colours at the two sample points swap.
+e2e_set_longest_delay() {
+    local before after i l0 r0 l1 r1
+    before=$(e2e_capture scroll-bar-at-1)
+    l0=$(e2e_pixel "$before" 330 48)
+    r0=$(e2e_pixel "$before" 414 48)
+    [[ $l0 != "$r0" ]] || e2e_fail "scroll bar at 1: thumb (330, 48) and trough (414, 48) look alike, #$l0"
+    e2e_keys Tab Tab End
+    for ((i = 0; i < 100; i++)); do
+        after=$(e2e_capture scroll-bar-at-30000)
+        l1=$(e2e_pixel "$after" 330 48)
+        r1=$(e2e_pixel "$after" 414 48)
+        if [[ $l1 == "$r0" && $r1 == "$l0" ]]; then
+            e2e_pass "Tab, Tab, End moves the scroll bar's thumb to the right end"
+            return 0
+        fi
+        sleep 0.05
+    done
+    e2e_fail "after Tab, Tab, End the scroll bar shows #$l1 at (330, 48) and #$r1 at (414, 48); at 1 it showed #$l0 and #$r0"
+}
+
+# --- captures during runs ------------------------------------------------
+#
+# A run lasts a fraction of a second, so a capture loop must not wait for the
+# analysis: a background capturer takes captures back to back, and the test
+# reads them afterwards. Each capture is listed in BURST.list as
+# "START-TIME PATH", START-TIME being when the capture began.
+
+# e2e_burst_start NAME: starts capturing the window until e2e_burst_stop or
+# until the window is gone.
+e2e_burst_start() {
+    local name=$1 list=$E2E_WORK/$1.list
+    : >"$list"
+    rm -f "$E2E_WORK/$name.stop"
+    (
+        trap - EXIT INT TERM HUP
+        i=0
+        while [[ ! -e $E2E_WORK/$name.stop ]]; do
+            begun=$(e2e_now)
+            f=$(e2e_try_capture "$name-tmp") || break
+            g=$(printf '%s/%s-%03d.ppm' "$E2E_WORK" "$name" "$i")
+            mv "$f" "$g" && echo "$begun $g" >>"$list"
+            i=$((i + 1))
+        done
+    ) </dev/null >/dev/null 2>>"$E2E_WORK/import.log" &
+    E2E_BURST_PID=$!
+}
+
+# e2e_burst_stop NAME: ends the capturer.
+e2e_burst_stop() {
+    [[ -n ${E2E_BURST_PID:-} ]] || return 0
+    : >"$E2E_WORK/$1.stop"
+    wait "$E2E_BURST_PID" 2>/dev/null
+    E2E_BURST_PID=
+}
+
+# e2e_burst_latest NAME: the newest capture of the burst (empty if none yet).
+e2e_burst_latest() { tail -n1 "$E2E_WORK/$1.list" | cut -d' ' -f2; }
+
+# e2e_picture_complete FILE: true when FILE shows the end of a run: the curve
+# drawn to its end and the level dotted line, the last thing a run draws.
+e2e_picture_complete() {
+    (($(e2e_count nongrey "$1" 570 147 60 5) >= 10)) && (($(e2e_curve_reach "$1") >= 686))
+}
+
+# e2e_burst_wait_settled NAME SECONDS: waits until the window shows the end
+# of a run and still shows the very same picture twice more, 0.4 s apart:
+# queued presses of Start would have started another run by then. Prints the
+# last capture.
+e2e_burst_wait_settled() {
+    local name=$1 limit=$2 start f g same
+    start=$(e2e_now)
+    while :; do
+        (($(echo "$(e2e_since "$start") > $limit" | bc))) \
+            && e2e_fail "the window did not settle on a finished run within ${limit}s (last capture: $(basename "$(e2e_burst_latest "$name")"))"
+        e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended while runs were expected"
+        sleep 0.1
+        f=$(e2e_burst_latest "$name")
+        if [[ -z $f ]] || ! e2e_picture_complete "$f"; then
+            continue
+        fi
+        same=0
+        for _ in 1 2; do
+            sleep 0.4
+            g=$(e2e_burst_latest "$name")
+            [[ $(compare -metric AE "$f" "$g" null: 2>&1) == 0 ]] && same=$((same + 1))
+        done
+        ((same == 2)) && { echo "$g"; return 0; }
+    done
+}
+
+# e2e_burst_runs NAME [AFTER]: looks at the burst's captures (those begun
+# after the time AFTER only, if given) that show a run's frame of axes, and
+# sets
+#   E2E_PARTIAL  captures showing a run under way: the curve begun near
+#                x = 480 but short of x = 660
+#   E2E_RESTARTS times the curve started over (shrank to below x = 560), as
+#                when a new run paints the band grey again
+#   E2E_FURTHEST the furthest the curve got
+#   E2E_CAPTURES how many captures were looked at
+#   E2E_PARTIAL_FILES, E2E_PARTIAL_REACHES  the captures counted in
+#                E2E_PARTIAL and how far the curve got in each
+# Fails if the curve shrinks in any other way. Logs how far the curve got in
+# each capture ("-" for a capture without the frame).
+e2e_burst_runs() {
+    local name=$1 after=${2:-0} begun f files=() reach started frame last=0 reaches="" i=0
+    E2E_PARTIAL=0 E2E_RESTARTS=0 E2E_FURTHEST=0 E2E_CAPTURES=0
+    E2E_PARTIAL_FILES=() E2E_PARTIAL_REACHES=()
+    while read -r begun f; do
+        (($(echo "$begun >= $after" | bc))) && files+=("$f")
+    done <"$E2E_WORK/$name.list"
+    ((${#files[@]} > 0)) || return 0
+    while read -r reach started frame; do
+        f=${files[$i]}
+        i=$((i + 1))
+        if ((frame == 0)); then
+            reaches+=" -"
+            continue
+        fi
+        E2E_CAPTURES=$((E2E_CAPTURES + 1))
+        reaches+=" $reach"
+        if ((reach < last)); then
+            ((reach < 560)) || e2e_fail "the curve shrank from x = $last to x = $reach without starting over ($(basename "$f"))"
+            E2E_RESTARTS=$((E2E_RESTARTS + 1))
+        fi
+        if ((started > 0 && reach < 660)); then
+            E2E_PARTIAL=$((E2E_PARTIAL + 1))
+            E2E_PARTIAL_FILES+=("$f")
+            E2E_PARTIAL_REACHES+=("$reach")
+        fi
+        ((reach > E2E_FURTHEST)) && E2E_FURTHEST=$reach
+        last=$reach
+    done < <(e2e_curve_reaches "${files[@]}")
+    ((i == ${#files[@]})) || e2e_fail "could read the curve in only $i of ${#files[@]} captures of '$name'"
+    e2e_log "captures of '$name', the curve drawn to x =$reaches"
+}
+
+# e2e_vector_pixels FILE...: for each capture, how many dark pixels lie in
+# the vector circle between 15 and 70 px from its centre, leaving out the
+# axes and the box of the letter phi. While the first pass runs, that is the
+# current vector, 2 px wide (about 120 pixels), and the thin remains of the
+# last ones, which the white strokes have mostly painted over.
+e2e_vector_pixels() {
+    local mask=$E2E_WORK/vector-mask.png f ops=()
+    (($# > 0)) || return 0
+    # The capture is cut to (225, 126, 151x150): the centre is at (75, 74.5).
+    [[ -e $mask ]] || convert -size 151x150 xc:black -fill white -draw 'circle 75,74.5 145,74.5' \
+        -fill black -draw 'circle 75,74.5 90,74.5' -draw 'rectangle 73,0 77,149' \
+        -draw 'rectangle 0,72 150,77' -draw 'rectangle 119,40 145,68' "$mask" \
+        || e2e_fail "cannot make the mask of the vector circle"
+    for f in "$@"; do
+        ops+=('(' "${f}[151x150+225+126]" +repage -colorspace Gray -threshold 40% -negate
+            "$mask" -compose Multiply -composite ')')
+    done
+    convert "${ops[@]}" -format '%[fx:round(mean*w*h)]\n' info: 2>>"$E2E_WORK/convert.log"
+}
