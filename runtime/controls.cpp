@@ -13,8 +13,8 @@
 
 namespace rt {
 
-Control::Control(Form& form, const ControlSpec& spec, QWidget* widget)
-    : form_(form), name_(spec.name), kind_(spec.kind), widget_(widget)
+Control::Control(Form& form, const ControlSpec& layout, QWidget* widget)
+    : form_(form), name_(layout.name), kind_(layout.kind), widget_(widget)
 {
 }
 
@@ -32,11 +32,11 @@ void Control::setTop(float top)
     widget_->move(widget_->x(), static_cast<int>(std::lround(form_.toPixels(top))));
 }
 
-TextBox::TextBox(Form& form, const ControlSpec& spec, QWidget* widget)
-    : Control(form, spec, widget)
-    , charset_(spec.font ? spec.font->charset : CharsetAnsi)
+TextBox::TextBox(Form& form, const ControlSpec& layout, QWidget* widget)
+    : Control(form, layout, widget)
+    , charset_(layout.font ? layout.font->charset : CharsetAnsi)
 {
-    setText(spec.text ? spec.text : "");
+    setText(layout.text ? layout.text : "");
 }
 
 void TextBox::setText(std::string_view text)

@@ -35,7 +35,7 @@ public:
     QWidget* widget() const { return widget_; }
 
 protected:
-    Control(Form& form, const ControlSpec& spec, QWidget* widget);
+    Control(Form& form, const ControlSpec& layout, QWidget* widget);
 
     Form& form_;
 
@@ -47,24 +47,24 @@ private:
 
 class Label : public Control {
 public:
-    Label(Form& form, const ControlSpec& spec, QWidget* widget) : Control(form, spec, widget) { }
+    Label(Form& form, const ControlSpec& layout, QWidget* widget) : Control(form, layout, widget) { }
 };
 
 class CommandButton : public Control {
 public:
-    CommandButton(Form& form, const ControlSpec& spec, QWidget* widget) : Control(form, spec, widget) { }
+    CommandButton(Form& form, const ControlSpec& layout, QWidget* widget) : Control(form, layout, widget) { }
 };
 
 class Frame : public Control {
 public:
-    Frame(Form& form, const ControlSpec& spec, QWidget* widget) : Control(form, spec, widget) { }
+    Frame(Form& form, const ControlSpec& layout, QWidget* widget) : Control(form, layout, widget) { }
 };
 
 // A text box keeps its text as stored; in a symbol font it shows the symbols
 // that the stored letters stand for.
 class TextBox : public Control {
 public:
-    TextBox(Form& form, const ControlSpec& spec, QWidget* widget);
+    TextBox(Form& form, const ControlSpec& layout, QWidget* widget);
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text);
@@ -79,7 +79,7 @@ private:
 
 class OptionButton : public Control {
 public:
-    OptionButton(Form& form, const ControlSpec& spec, QWidget* widget) : Control(form, spec, widget) { }
+    OptionButton(Form& form, const ControlSpec& layout, QWidget* widget) : Control(form, layout, widget) { }
 
     bool value() const;
     // Setting True selects this option and clears the others of its container.
@@ -88,7 +88,7 @@ public:
 
 class ScrollBar : public Control {
 public:
-    ScrollBar(Form& form, const ControlSpec& spec, QWidget* widget) : Control(form, spec, widget) { }
+    ScrollBar(Form& form, const ControlSpec& layout, QWidget* widget) : Control(form, layout, widget) { }
 
     std::int16_t value() const;
     void setValue(std::int16_t value);

@@ -26,16 +26,16 @@ constexpr Substitute substitutes[] = {
 
 } // namespace
 
-QStringList fontFamilies(const FontSpec& spec)
+QStringList fontFamilies(const FontSpec& wanted)
 {
-    const QString name = QString::fromUtf8(spec.name);
+    const QString name = QString::fromUtf8(wanted.name);
     QStringList families;
     // A real symbol font would show its own glyphs for the mapped Unicode
     // text, so "Symbol" is always replaced.
-    if (spec.charset != CharsetSymbol && QFontDatabase::hasFamily(name))
+    if (wanted.charset != CharsetSymbol && QFontDatabase::hasFamily(name))
         families << name;
     for (const Substitute& s : substitutes) {
-        if (s.name == spec.name) {
+        if (s.name == wanted.name) {
             for (const char* family : s.families)
                 families << QString::fromLatin1(family);
         }
@@ -45,12 +45,12 @@ QStringList fontFamilies(const FontSpec& spec)
     return families;
 }
 
-QFont toQFont(const FontSpec& spec)
+QFont toQFont(const FontSpec& wanted)
 {
     QFont font;
-    font.setFamilies(fontFamilies(spec));
-    font.setPixelSize(static_cast<int>(std::lround(spec.points * 96.0 / 72.0)));
-    font.setWeight(spec.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setFamilies(fontFamilies(wanted));
+    font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));
+    font.setWeight(wanted.weight >= 700 ? QFont::Bold : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);

@@ -48,36 +48,36 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const std::optiona
     widget->setAutoFillBackground(role == QPalette::Window);
 }
 
-QString textOf(const ControlSpec& spec)
+QString textOf(const ControlSpec& layout)
 {
-    return displayText(spec.text ? spec.text : "", spec.font ? spec.font->charset : CharsetAnsi);
+    return displayText(layout.text ? layout.text : "", layout.font ? layout.font->charset : CharsetAnsi);
 }
 
 } // namespace
 
-Form::Form(const FormSpec& spec, Dispatcher& dispatcher)
-    : dispatcher_(dispatcher), name_(spec.name), widget_(std::make_unique<FormWidget>())
+Form::Form(const FormSpec& layout, Dispatcher& dispatcher)
+    : dispatcher_(dispatcher), name_(layout.name), widget_(std::make_unique<FormWidget>())
 {
-    widget_->setObjectName(QString::fromUtf8(spec.name));
-    widget_->setWindowTitle(QString::fromUtf8(spec.caption));
+    widget_->setObjectName(QString::fromUtf8(layout.name));
+    widget_->setWindowTitle(QString::fromUtf8(layout.caption));
     widget_->setFont(defaultFont());
-    const QSize client(px(spec.clientWidth), px(spec.clientHeight));
+    const QSize client(px(layout.clientWidth), px(layout.clientHeight));
     // The layout places every control to the pixel, so the window keeps its size.
     widget_->setFixedSize(client);
     widget_->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     QPalette palette = widget_->palette();
-    palette.setColor(QPalette::Window, toQColor(spec.backColor, "BackColor"));
+    palette.setColor(QPalette::Window, toQColor(layout.backColor, "BackColor"));
     widget_->setPalette(palette);
     const QColor text = widget_->palette().color(QPalette::WindowText);
     foreColor_ = RGB(text.red(), text.green(), text.blue());
 
-    canvas_ = std::make_unique<Canvas>(widget_.get(), client, toQColor(spec.backColor, "BackColor"), dispatcher_,
+    canvas_ = std::make_unique<Canvas>(widget_.get(), client, toQColor(layout.backColor, "BackColor"), dispatcher_,
         [this] { return toQColor(foreColor_, "ForeColor"); });
     surface_ = canvas_.get();
     widget_->setCanvas(canvas_.get());
     widget_->setOnClose([this] { dispatcher_.raise([this] { Unload(); }); });
 
-    build(spec);
+    build(layout);
     dispatcher_.attach(this);
 }
 
@@ -87,9 +87,9 @@ Form::~Form()
     widget_->setCanvas(nullptr);
 }
 
-void Form::build(const FormSpec& spec)
+void Form::build(const FormSpec& layout)
 {
-    for (const ControlSpec& c : spec.controls) {
+    for (const ControlSpec& c : layout.controls) {
         QWidget* parent = widget_.get();
         if (c.container)
             parent = control(c.container).widget();
@@ -170,7 +170,7 @@ void Form::build(const FormSpec& spec)
         controls_.push_back(std::move(control));
     }
 
-    for (const Stacking& s : spec.stacking)
+    for (const Stacking& s : layout.stacking)
         control(s.behind).widget()->stackUnder(control(s.front).widget());
 
     // Tab order: the controls that can take the focus, by rising tab index.
@@ -178,7 +178,7 @@ void Form::build(const FormSpec& spec)
     for (std::size_t i = 0; i < controls_.size(); ++i) {
         QWidget* w = controls_[i]->widget();
         if (w->focusPolicy() & Qt::TabFocus)
-            order.emplace_back(spec.controls[i].tabIndex, w);
+            order.emplace_back(layout.controls[i].tabIndex, w);
     }
     std::stable_sort(order.begin(), order.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < order.size(); ++i)

@@ -28,7 +28,7 @@ class Form : public Surface {
 public:
     using Handler = std::function<void()>;
 
-    Form(const FormSpec& spec, Dispatcher& dispatcher);
+    Form(const FormSpec& layout, Dispatcher& dispatcher);
     ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
@@ -87,7 +87,7 @@ public:
 private:
     template <class T> T& find(std::string_view name, ControlKind kind);
     void raise(Event event, const std::string& control);
-    void build(const FormSpec& spec);
+    void build(const FormSpec& layout);
 
     Dispatcher& dispatcher_;
     std::string name_;

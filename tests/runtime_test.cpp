@@ -405,9 +405,9 @@ void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
         { 4, "opC", rt::ControlKind::OptionButton, nullptr, "c", true, 3, { 1600, 300, 900, 255 }, nullptr,
             std::nullopt },
     };
-    static constexpr rt::FormSpec spec { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
+    static constexpr rt::FormSpec layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
     rt::Dispatcher dispatcher;
-    rt::Form form(spec, dispatcher);
+    rt::Form form(layout, dispatcher);
     auto value = [&](const char* n) { return form.optionButton(n).value(); };
     QVERIFY(!value("opA") && !value("opB") && !value("opC"));
     form.optionButton("opA").setValue(true);
