@@ -2,7 +2,7 @@
 
 #include "runtime/conversion.h"
 #include "runtime/form.h"
-#include "runtime/math.h"
+#include "runtime/trig.h"
 
 namespace ondaro {
 
