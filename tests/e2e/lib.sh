@@ -9,7 +9,7 @@
 #
 # Reporting: every check prints "PASS: ..." or "FAIL: ..." with what it saw; the
 # first failed check ends the script with status 1. Missing tools end it with
-# status 77, which CTest reports as skipped.
+# status 77, which CTest reports as skipped; with CI=true they fail it instead.
 #
 # Captures and logs go to a scratch folder. If the script fails, the folder is
 # kept as $ONDARO_E2E_ARTIFACTS/<script> (default: e2e-artifacts/ in the
