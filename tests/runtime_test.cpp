@@ -2,6 +2,8 @@
 // errors that end a handler but not the program, drawing that reaches the
 // screen while a handler runs, and text that turns into numbers and back.
 
+#include "support.h"
+
 #include "runtime/canvas.h"
 #include "runtime/conversion.h"
 #include "runtime/form.h"
@@ -267,16 +269,7 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
 {
     Fixture f;
     int paintsDuringHandler = 0;
-    struct PaintCounter : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                onPaint();
-            return false;
-        }
-    } counter;
-    counter.onPaint = [&] { paintsDuringHandler += f.dispatcher.busy(); };
+    test::EventSpy counter(QEvent::Paint, [&](QObject*) { paintsDuringHandler += f.dispatcher.busy(); });
     f.form->widget()->installEventFilter(&counter);
 
     f.form->on(rt::Event::Click, "cmdA", [&] {
@@ -303,21 +296,12 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
     Fixture f;
     const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
     std::vector<std::array<bool, 3>> frames; // which of the three lines each paint showed
-    struct PaintSpy : QObject {
-        std::function<void()> onPaint;
-        bool eventFilter(QObject*, QEvent* e) override
-        {
-            if (e->type() == QEvent::Paint)
-                onPaint();
-            return false;
-        }
-    } spy;
-    spy.onPaint = [&] {
+    test::EventSpy spy(QEvent::Paint, [&](QObject*) {
         const QImage& image = f.form->canvas().image();
         if (f.dispatcher.busy())
             frames.push_back({ image.pixelColor(100, 50) == red, image.pixelColor(100, 60) == blue,
                 image.pixelColor(100, 70) == green });
-    };
+    });
     f.form->widget()->installEventFilter(&spy);
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);

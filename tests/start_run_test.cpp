@@ -206,16 +206,7 @@ void StartRunTest::theRunClosesWithDottedLinesAndASolidFrameWithoutTheValueAxis(
 void StartRunTest::theSixLettersAreRevealedInOrderAndTheRLabelsMoveHidden()
 {
     QStringList order;
-    struct ShowRecorder : QObject {
-        QStringList* order;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show)
-                order->append(o->objectName());
-            return false;
-        }
-    } recorder;
-    recorder.order = &order;
+    test::EventSpy recorder(QEvent::Show, [&](QObject* box) { order.append(box->objectName()); });
     for (const char* name : revealed) {
         QVERIFY(ondaro->widget(name)->isHidden());
         ondaro->widget(name)->installEventFilter(&recorder);

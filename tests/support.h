@@ -5,6 +5,7 @@
 #include "runtime/recording_surface.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 
@@ -55,6 +56,24 @@ public:
 private:
     std::function<void(int)> hook_;
     int steps_ = 0;
+};
+
+// Calls `seen` with every object it watches that an event of `type`
+// reaches, before the object handles it.
+class EventSpy : public QObject {
+public:
+    EventSpy(QEvent::Type type, std::function<void(QObject*)> seen) : type_(type), seen_(std::move(seen)) { }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type_)
+            seen_(watched);
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    std::function<void(QObject*)> seen_;
 };
 
 QColor pixel(const QImage& image, int x, int y);
