@@ -34,7 +34,7 @@ void Control::setTop(float top)
 
 TextBox::TextBox(Form& form, const ControlSpec& layout, QWidget* widget)
     : Control(form, layout, widget)
-    , charset_(layout.font ? layout.font->charset : CharsetAnsi)
+    , charset_(charsetOf(layout))
 {
     setText(layout.text ? layout.text : "");
 }

@@ -50,7 +50,7 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const std::optiona
 
 QString textOf(const ControlSpec& layout)
 {
-    return displayText(layout.text ? layout.text : "", layout.font ? layout.font->charset : CharsetAnsi);
+    return displayText(layout.text ? layout.text : "", charsetOf(layout));
 }
 
 } // namespace

@@ -51,6 +51,12 @@ struct ControlSpec {
     int min = 0, max = 0, value = 0;
 };
 
+// The character set of a control's texts: its font's, or ANSI without one.
+constexpr Charset charsetOf(const ControlSpec& control)
+{
+    return control.font ? control.font->charset : CharsetAnsi;
+}
+
 // One control that must stand in front of another it overlaps.
 struct Stacking {
     const char* front;
