@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -17,15 +18,36 @@ QColor toQColor(Color color, const char* operation)
     return QColor(redOf(color), greenOf(color), blueOf(color));
 }
 
-Canvas::Canvas(QWidget* target, QSize size, QColor background, const Dispatcher& dispatcher,
-    std::function<QColor()> penColor)
+namespace {
+
+QSize deviceSize(QSize size, double ratio)
+{
+    return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
+}
+
+} // namespace
+
+Canvas::Canvas(QWidget* target, QSize size, QColor background, Dispatcher& dispatcher, std::function<QColor()> penColor)
     : target_(target)
     , dispatcher_(dispatcher)
     , penColor_(std::move(penColor))
-    , image_(size, QImage::Format_RGB32)
+    , size_(size)
+    , ratio_(target->devicePixelRatioF())
+    , image_(deviceSize(size, ratio_), QImage::Format_RGB32)
 {
+    image_.setDevicePixelRatio(ratio_);
     image_.fill(background);
-    sincePresent_.start();
+}
+
+void Canvas::setDevicePixelRatio(double ratio)
+{
+    if (ratio == ratio_ || !(ratio > 0))
+        return;
+    QImage resampled = image_.scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                           .convertToFormat(QImage::Format_RGB32);
+    resampled.setDevicePixelRatio(ratio);
+    image_ = std::move(resampled);
+    ratio_ = ratio;
 }
 
 void Canvas::ScaleMode(std::int16_t mode)
@@ -52,7 +74,10 @@ void Canvas::DrawStyle(std::int16_t style)
 raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
 {
     const QColor c = color ? toQColor(*color, operation) : penColor_();
-    return { drawWidth_, drawStyle_, c.rgb() };
+    // A whole number of device pixels, the same all along the shape; the
+    // dot and dash patterns scale with it.
+    const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * ratio_)));
+    return { width, drawStyle_, c.rgb() };
 }
 
 namespace {
@@ -70,16 +95,18 @@ void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> c
 {
     requireFinite({ x1, y1, x2, y2 }, "Line");
     presentIfDue();
-    const double s = scale();
-    drawn(raster::line(image_, QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s), pen(color, "Line")));
+    const raster::Pen p = pen(color, "Line");
+    const double s = scale() * ratio_;
+    drawn(raster::line(image_, QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s), p));
 }
 
 void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
 {
     requireFinite({ x, y, radius }, "Circle");
     presentIfDue();
-    const double s = scale();
-    drawn(raster::circle(image_, QPointF(x * s, y * s), radius * s, pen(color, "Circle")));
+    const raster::Pen p = pen(color, "Circle");
+    const double s = scale() * ratio_;
+    drawn(raster::circle(image_, QPointF(x * s, y * s), radius * s, p));
 }
 
 void Canvas::presentIfDue()
@@ -87,12 +114,40 @@ void Canvas::presentIfDue()
     // Before the shape, not after it: a handler that pauses between bursts of
     // drawing (the count-down after each animation step) is shown as it
     // stood when it paused, never halfway through its next burst.
-    if (dispatcher_.busy() && sincePresent_.elapsed() >= PresentIntervalMs)
-        present();
+    if (!dispatcher_.busy())
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now < nextPresent_)
+        return;
+    const bool anything = !dirty_.isEmpty();
+    present();
+    dispatcher_.serveWindowSystem();
+    if (!anything) {
+        // Nothing to show yet (a handler's first shape): look again soon
+        // rather than a whole beat later.
+        nextPresent_ = now + std::chrono::milliseconds(1);
+        return;
+    }
+    // A fixed beat, not an interval restarted after each present, so that
+    // the time a present takes does not slow the rate down; a beat missed
+    // altogether (a long pause in the handler) starts a new one.
+    nextPresent_ += PresentInterval;
+    if (nextPresent_ <= now)
+        nextPresent_ = now + PresentInterval;
 }
 
-void Canvas::drawn(const QRect& pixels)
+void Canvas::drawn(const QRect& devicePixels)
 {
+    if (devicePixels.isEmpty())
+        return;
+    QRect pixels = devicePixels;
+    if (ratio_ != 1) {
+        const int left = static_cast<int>(std::floor(devicePixels.left() / ratio_));
+        const int top = static_cast<int>(std::floor(devicePixels.top() / ratio_));
+        const int right = static_cast<int>(std::ceil((devicePixels.right() + 1) / ratio_));
+        const int bottom = static_cast<int>(std::ceil((devicePixels.bottom() + 1) / ratio_));
+        pixels = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+    }
     dirty_ |= pixels;
     if (!dispatcher_.busy()) {
         // The event loop is free to paint it.
@@ -106,7 +161,6 @@ void Canvas::present()
     if (!dirty_.isEmpty() && target_->isVisible())
         target_->repaint(dirty_);
     dirty_ = QRect();
-    sincePresent_.restart();
 }
 
 } // namespace rt

@@ -3,10 +3,10 @@
 #include "raster.h"
 #include "surface.h"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QRect>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -17,18 +17,28 @@ namespace rt {
 class Dispatcher;
 
 // The persistent picture of a window: an image that every Line and Circle
-// paints into and that the window shows under its controls. What is drawn
-// while a handler runs reaches the screen at display rate (whenever a shape
-// comes at least PresentIntervalMs after the last present, and when the
-// handler returns), without letting the event loop run; what is drawn
-// outside a handler is shown on the next paint.
+// paints into and that the window shows under its controls.
+//
+// The image holds the window's device pixels: at a device pixel ratio r it is
+// r times as wide and as high as the window, and shapes are rasterised at
+// that resolution, so that they stay sharp on a scaled screen.
+//
+// What is drawn while a handler runs reaches the screen on a fixed beat of
+// PresentInterval, without the handler ever returning to the event loop: at
+// the first shape drawn once a beat is due, the part of the window that
+// changed is repainted and the window system is served (see
+// Dispatcher::serveWindowSystem). What is drawn outside a handler is shown on
+// the next paint.
 class Canvas : public Surface {
 public:
-    // Interval between two presents while a handler keeps drawing.
-    static constexpr int PresentIntervalMs = 16;
+    using Clock = std::chrono::steady_clock;
 
-    Canvas(QWidget* target, QSize size, QColor background, const Dispatcher& dispatcher,
-        std::function<QColor()> penColor);
+    // The beat of presents while a handler keeps drawing: a little more than
+    // 60 a second, so that no refresh of a 60 Hz display goes without the
+    // latest drawing.
+    static constexpr std::chrono::milliseconds PresentInterval { 15 };
+
+    Canvas(QWidget* target, QSize size, QColor background, Dispatcher& dispatcher, std::function<QColor()> penColor);
 
     void ScaleMode(std::int16_t mode) override;
     void DrawWidth(std::int16_t width) override;
@@ -40,10 +50,17 @@ public:
     std::int16_t drawWidth() const { return drawWidth_; }
     std::int16_t drawStyle() const { return drawStyle_; }
 
-    // Pixels per unit of the current scale mode.
+    // Pixels of the window per unit of the current scale mode.
     double scale() const { return scaleMode_ == ScaleTwips ? 1.0 / 15.0 : 1.0; }
 
+    // The picture, in device pixels (its own devicePixelRatio says how many
+    // to a pixel of the window).
     const QImage& image() const { return image_; }
+    double devicePixelRatio() const { return ratio_; }
+
+    // Makes the picture fit a screen of another device pixel ratio; what was
+    // drawn is kept, resampled.
+    void setDevicePixelRatio(double ratio);
 
     // Repaints the part of the window that changed since the last present,
     // synchronously.
@@ -52,17 +69,19 @@ public:
 private:
     raster::Pen pen(std::optional<Color> color, const char* operation) const;
     void presentIfDue();
-    void drawn(const QRect& pixels);
+    void drawn(const QRect& devicePixels);
 
     QWidget* target_;
-    const Dispatcher& dispatcher_;
+    Dispatcher& dispatcher_;
     std::function<QColor()> penColor_;
+    QSize size_; // in pixels of the window
+    double ratio_ = 1;
     QImage image_;
     std::int16_t scaleMode_ = ScaleTwips;
     std::int16_t drawWidth_ = 1;
     std::int16_t drawStyle_ = StyleSolid;
-    QRect dirty_;
-    QElapsedTimer sincePresent_;
+    QRect dirty_; // in pixels of the window
+    Clock::time_point nextPresent_;
 };
 
 // The colour a Color value stands for; raises RuntimeError for `operation`

@@ -2,6 +2,7 @@
 
 #include "form.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -48,10 +49,28 @@ void Dispatcher::runPending()
         presentAll();
     }
     running_ = false;
+    if (served_) {
+        // Input set aside while the window system was served is delivered
+        // when the event loop next looks for events; make sure it looks now,
+        // even if nothing else arrives.
+        served_ = false;
+        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+            loop->wakeUp();
+    }
 
     const bool anyLoaded = std::any_of(forms_.begin(), forms_.end(), [](Form* f) { return f->isLoaded(); });
     if (!anyLoaded && onAllUnloaded_)
         onAllUnloaded_();
+}
+
+void Dispatcher::serveWindowSystem()
+{
+    if (!running_ || serving_)
+        return;
+    serving_ = true;
+    served_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    serving_ = false;
 }
 
 void Dispatcher::presentAll()

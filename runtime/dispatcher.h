@@ -30,6 +30,13 @@ public:
     // Called once no handler runs and no form is loaded any more.
     void setOnAllUnloaded(std::function<void()> callback) { onAllUnloaded_ = std::move(callback); }
 
+    // While a handler runs: lets the window system be served without
+    // letting the user steer. Exposed windows are repainted, the window
+    // manager's pings answered, the display connection flushed and its
+    // buffers released; keys, buttons, the pointer, the wheel and close
+    // requests wait, in order, until no handler runs.
+    void serveWindowSystem();
+
     void attach(Form* form);
     void detach(Form* form);
 
@@ -38,6 +45,8 @@ private:
     void presentAll();
 
     bool running_ = false;
+    bool serving_ = false;
+    bool served_ = false; // during the handlers of this round
     std::deque<Handler> pending_;
     std::vector<Form*> forms_;
     Reporter reporter_;

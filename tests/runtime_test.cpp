@@ -267,6 +267,9 @@ void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors()
 
 void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
 {
+    // A handler that keeps drawing for a quarter of a second without ever
+    // returning to the event loop is shown at display rate: at least 60
+    // frames a second, give or take a frame for the edges of the interval.
     Fixture f;
     int paintsDuringHandler = 0;
     test::EventSpy counter(QEvent::Paint, [&](QObject*) { paintsDuringHandler += f.dispatcher.busy(); });
@@ -274,11 +277,9 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
 
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);
-        // Draw for about ten present intervals without ever returning to the
-        // event loop.
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; timer.elapsed() < 10 * rt::Canvas::PresentIntervalMs; ++i) {
+        for (int i = 0; timer.elapsed() < 250; ++i) {
             f.form->Line(0, 100 + i % 50, 200, 100 + i % 50);
             QTest::qSleep(1);
         }
@@ -286,7 +287,7 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
     f.form->load();
     QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
     f.click("cmdA");
-    QVERIFY2(paintsDuringHandler >= 3, qPrintable(QString::number(paintsDuringHandler)));
+    QVERIFY2(paintsDuringHandler >= 14, qPrintable(QString::number(paintsDuringHandler)));
 }
 
 void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
@@ -308,7 +309,7 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
         f.form->present();
         f.form->Line(0, 50, 200, 50, rt::RGB(255, 0, 0));
         f.form->Line(0, 60, 200, 60, rt::RGB(0, 0, 255));
-        QTest::qSleep(2 * rt::Canvas::PresentIntervalMs);
+        QTest::qSleep(40); // more than a present interval
         f.form->Line(0, 70, 200, 70, rt::RGB(0, 255, 0));
     });
     f.form->load();
