@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cmath>
+
 namespace rt {
 
 FormWidget::FormWidget()
@@ -20,9 +22,20 @@ void FormWidget::paintEvent(QPaintEvent* event)
 {
     if (!canvas_)
         return;
-    QPainter painter(this);
+    // The screen may have another device pixel ratio than when the canvas
+    // was made (the window moved to another screen, or its scale changed).
+    canvas_->setDevicePixelRatio(devicePixelRatioF());
+    const QImage& image = canvas_->image();
+    const double ratio = image.devicePixelRatio();
+    // The device pixels that cover the dirty rectangle, copied one to one.
     const QRect dirty = event->rect();
-    painter.drawImage(dirty.topLeft(), canvas_->image(), dirty);
+    const QRect device = QRect(QPoint(static_cast<int>(std::floor(dirty.left() * ratio)),
+                                   static_cast<int>(std::floor(dirty.top() * ratio))),
+                             QPoint(static_cast<int>(std::ceil((dirty.right() + 1) * ratio)) - 1,
+                                 static_cast<int>(std::ceil((dirty.bottom() + 1) * ratio)) - 1))
+        & image.rect();
+    QPainter painter(this);
+    painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio), image, device);
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)

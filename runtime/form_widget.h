@@ -14,7 +14,7 @@ class FormWidget : public QWidget {
 public:
     FormWidget();
 
-    void setCanvas(const Canvas* canvas) { canvas_ = canvas; }
+    void setCanvas(Canvas* canvas) { canvas_ = canvas; }
     void setOnClose(std::function<void()> onClose) { onClose_ = std::move(onClose); }
 
 protected:
@@ -22,7 +22,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    const Canvas* canvas_ = nullptr;
+    Canvas* canvas_ = nullptr;
     std::function<void()> onClose_;
 };
 

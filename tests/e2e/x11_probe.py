@@ -1,0 +1,172 @@
+"""Looks at a running program's window from outside, as the X server sees it.
+
+Usage (DISPLAY names the server; WINDOW is the client window's id):
+  x11_probe.py frames WINDOW [--press KEY] [--below Y] [--quiet SECONDS]
+                  [--limit SECONDS]
+      Presses KEY (through XTEST; default: no key), then records every update
+      of the window's contents (DAMAGE) that reaches below row Y (default 0:
+      all of them) until none has come for SECONDS (default 1). Prints "updates N", "span_ms", "rate_per_s",
+      "longest_gap_ms" and, with --press, "first_ms" (press to first update).
+      Damage reports that arrive less than 2 ms apart are one update: one
+      repaint may reach the server as several requests.
+  x11_probe.py ping WINDOW
+      Sends _NET_WM_PING as a window manager does and prints "ping_ms" when
+      the answer arrives (or "ping_ms none" after 2 s).
+  x11_probe.py cover WINDOW X Y W H [--after MS]
+      Maps a magenta window over the client rectangle (X, Y, W, H), waits for
+      the program to see it, unmaps it and, MS (default 50) milliseconds
+      later, reads that rectangle of the screen back. Prints "covered_pixels
+      N": how many of its pixels still show the magenta window.
+Run with Debian's python3, which has python3-xlib.
+"""
+
+import sys
+import time
+
+from Xlib import X, display, protocol
+from Xlib.ext import damage, xtest
+from Xlib import XK
+
+GROUP_S = 0.002
+
+
+def option(args, name, default):
+    if name in args:
+        i = args.index(name)
+        value = args[i + 1]
+        del args[i:i + 2]
+        return value
+    return default
+
+
+def press(d, key):
+    code = d.keysym_to_keycode(XK.string_to_keysym(key))
+    if not code:
+        sys.exit(f"x11_probe: no keycode for {key}")
+    xtest.fake_input(d, X.KeyPress, code)
+    xtest.fake_input(d, X.KeyRelease, code)
+    d.flush()
+
+
+def frames(d, window, args):
+    key = option(args, "--press", None)
+    quiet = float(option(args, "--quiet", "1"))
+    limit = float(option(args, "--limit", "120"))
+    below = int(option(args, "--below", "0"))
+    if not d.has_extension("DAMAGE"):
+        sys.exit("x11_probe: the X server has no DAMAGE extension")
+    d.damage_query_version()
+    win = d.create_resource_object("window", window)
+    win.damage_create(damage.DamageReportRawRectangles)
+    d.sync()
+    # Let what is already under way (the first paint) settle.
+    drain_until_quiet(d, 0.3, 10)
+    pressed = time.monotonic()
+    if key:
+        press(d, key)
+    updates = []
+    last = pressed
+    while True:
+        now = time.monotonic()
+        if now - pressed > limit:
+            break
+        if d.pending_events() == 0:
+            if now - last > quiet and (updates or now - pressed > quiet + 2):
+                break
+            time.sleep(0.0002)
+            continue
+        event = d.next_event()
+        if type(event).__name__ != "DamageNotify" or event.area.y + event.area.height <= below:
+            continue
+        t = time.monotonic()
+        if not updates or t - updates[-1] > GROUP_S:
+            updates.append(t)
+        last = t
+    gaps = [b - a for a, b in zip(updates, updates[1:])]
+    span = updates[-1] - updates[0] if len(updates) > 1 else 0
+    if "ONDARO_PROBE_GAPS" in __import__("os").environ:
+        print("gaps_ms", " ".join(f"{g * 1000:.1f}" for g in gaps))
+    print(f"updates {len(updates)}")
+    print(f"span_ms {span * 1000:.1f}")
+    print(f"rate_per_s {(len(updates) - 1) / span if span else 0:.1f}")
+    print(f"longest_gap_ms {max(gaps) * 1000 if gaps else 0:.1f}")
+    if key:
+        print(f"first_ms {(updates[0] - pressed) * 1000 if updates else -1:.1f}")
+
+
+def drain_until_quiet(d, quiet, limit):
+    start = last = time.monotonic()
+    while time.monotonic() - last < quiet and time.monotonic() - start < limit:
+        while d.pending_events():
+            d.next_event()
+            last = time.monotonic()
+        time.sleep(0.005)
+
+
+def ping(d, window, args):
+    root = d.screen().root
+    # The answer goes to the root window for whoever listens to its
+    # structure, as a window manager does.
+    root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
+    win = d.create_resource_object("window", window)
+    protocols = d.intern_atom("WM_PROTOCOLS")
+    net_wm_ping = d.intern_atom("_NET_WM_PING")
+    stamp = 4242
+    event = protocol.event.ClientMessage(window=win, client_type=protocols,
+                                         data=(32, [net_wm_ping, stamp, window, 0, 0]))
+    sent = time.monotonic()
+    win.send_event(event, event_mask=0)
+    d.flush()
+    while time.monotonic() - sent < 2:
+        if d.pending_events() == 0:
+            time.sleep(0.0002)
+            continue
+        e = d.next_event()
+        if e.type == X.ClientMessage and e.client_type == protocols:
+            fmt, data = e.data
+            if data[0] == net_wm_ping and data[1] == stamp:
+                print(f"ping_ms {(time.monotonic() - sent) * 1000:.1f}")
+                return
+    print("ping_ms none")
+
+
+def cover(d, window, args):
+    after = float(option(args, "--after", "50")) / 1000
+    x, y, w, h = (int(v) for v in args[:4])
+    screen = d.screen()
+    win = d.create_resource_object("window", window)
+    origin = win.translate_coords(screen.root, 0, 0)
+    left, top = -origin.x + x, -origin.y + y
+    magenta = screen.default_colormap.alloc_color(0xFFFF, 0, 0xFFFF).pixel
+    sheet = screen.root.create_window(left, top, w, h, 0, screen.root_depth, X.InputOutput,
+                                      X.CopyFromParent, background_pixel=magenta,
+                                      override_redirect=True)
+    sheet.map()
+    d.sync()
+    time.sleep(0.3)
+    sheet.unmap()
+    d.sync()
+    time.sleep(after)
+    image = screen.root.get_image(left, top, w, h, X.ZPixmap, 0xFFFFFFFF)
+    data = image.data
+    covered = 0
+    for i in range(0, len(data) - 3, 4):  # 32-bit pixels: blue, green, red, pad
+        if data[i] == 0xFF and data[i + 1] == 0 and data[i + 2] == 0xFF:
+            covered += 1
+    print(f"covered_pixels {covered}")
+    sheet.destroy()
+    d.sync()
+
+
+def main():
+    args = sys.argv[1:]
+    if len(args) < 2 or args[0] not in ("frames", "ping", "cover"):
+        sys.exit(__doc__)
+    command, window = args[0], int(args[1], 0)
+    d = display.Display()
+    {"frames": frames, "ping": ping, "cover": cover}[command](d, window, args[2:])
+    d.close()
+
+
+if __name__ == "__main__":
+    main()
