@@ -28,11 +28,11 @@ constexpr rt::ProgramIdentity ondaroIdentity {
 
 const rt::ProgramIdentity& identity() { return ondaroIdentity; }
 
-std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher)
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, Pace pace)
 {
     auto form = std::make_unique<rt::Form>(frmOndaroLayout(), dispatcher);
     bindWindowHandlers(*form);
-    bindStartHandler(*form);
+    bindStartHandler(*form, countDownAt(pace));
     return form;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "runtime/application.h"
+#include "scene/count_down.h"
 
 #include <memory>
 
@@ -14,7 +15,8 @@ namespace ondaro {
 // The program file's identity: name, version and icon.
 const rt::ProgramIdentity& identity();
 
-// frmOndaro built from its layout, with every handler bound.
-std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher);
+// frmOndaro built from its layout, with every handler bound; the animation's
+// count-down goes at `pace`.
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, Pace pace = {});
 
 } // namespace ondaro

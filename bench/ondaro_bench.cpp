@@ -37,8 +37,9 @@ void BM_StartRun(benchmark::State& state)
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->load();
     form->textBox("nSpomaleni").setText(std::to_string(state.range(0)));
+    const ondaro::CountDown countDown = ondaro::countDownAt({});
     for (auto _ : state)
-        dispatcher.raise([&] { ondaro::ComSinusovka_Click(*form); });
+        dispatcher.raise([&] { ondaro::ComSinusovka_Click(*form, countDown); });
     state.counters["shapes_per_second"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * (470 + 7 + 28007 + 4001 + 2 + 6), benchmark::Counter::kIsRate);
 }

@@ -20,7 +20,8 @@ struct ProgramIdentity {
 };
 
 // The forms runtime of one program: the Qt application, its one dispatcher
-// and the loop that waits for events. The program ignores its command line.
+// and the loop that waits for events. When no display can be reached it
+// says so in one line and ends the process with status 1.
 class Application {
 public:
     Application(int& argc, char** argv, const ProgramIdentity& identity);
@@ -33,7 +34,6 @@ public:
     int run(Form& form);
 
 private:
-    int argc_ = 1;
     std::unique_ptr<QApplication> app_;
     Dispatcher dispatcher_;
 };

@@ -18,13 +18,9 @@ constexpr rt::Color black = rt::RGB(0, 0, 0);
 
 } // namespace
 
-void countDown(std::int16_t count)
+CountDown countDownAt(Pace pace)
 {
-    // volatile keeps every subtraction and comparison in an optimised build:
-    // the loop is the animation's only pacing.
-    volatile std::int16_t remaining = count;
-    while (remaining > 0)
-        remaining = static_cast<std::int16_t>(remaining - 1);
+    return [pace](std::int16_t count) { countDown(count, pace); };
 }
 
 void StartRun::run()
@@ -96,7 +92,7 @@ void StartRun::RunAnimationPass()
 void StartRun::CountDownDelay()
 {
     // Read afresh at every step, after the step's drawing is on the window.
-    countDown(rt::toWhole<std::int16_t>(form_.textBox("nSpomaleni").text(), "Text"));
+    countDown_(rt::toWhole<std::int16_t>(form_.textBox("nSpomaleni").text(), "Text"));
 }
 
 void StartRun::RunSpiralPass()
@@ -143,11 +139,12 @@ void StartRun::RevealSymbolBoxes()
         form_.textBox(name).setVisible(true);
 }
 
-void ComSinusovka_Click(rt::Form& form) { StartRun(form).run(); }
+void ComSinusovka_Click(rt::Form& form, const CountDown& countDown) { StartRun(form, countDown).run(); }
 
-void bindStartHandler(rt::Form& form)
+void bindStartHandler(rt::Form& form, CountDown countDown)
 {
-    form.on(rt::Event::Click, "ComSinusovka", [&form] { ComSinusovka_Click(form); });
+    form.on(rt::Event::Click, "ComSinusovka",
+        [&form, countDown = std::move(countDown)] { ComSinusovka_Click(form, countDown); });
 }
 
 } // namespace ondaro

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "scene/count_down.h"
+
 #include <cstdint>
+#include <functional>
 
 namespace rt {
 class Form;
@@ -8,13 +11,19 @@ class Form;
 
 namespace ondaro {
 
+// What a step's count-down does with the delay count it read.
+using CountDown = std::function<void(std::int16_t count)>;
+
+// The count-down at `pace`.
+CountDown countDownAt(Pace pace);
+
 // One press of Start: the whole picture, drawn on the window in order. The
 // members are the handler's locals, made afresh for every press and shared by
 // its named steps; nothing outlives the press but the picture and the
 // revealed text boxes.
 class StartRun {
 public:
-    explicit StartRun(rt::Form& form) : form_(form) { }
+    StartRun(rt::Form& form, const CountDown& countDown) : form_(form), countDown_(countDown) { }
 
     // The handler: every step below, in order.
     void run();
@@ -30,6 +39,7 @@ public:
 
 private:
     rt::Form& form_;
+    const CountDown& countDown_;
 
     // Scene constants.
     std::int16_t AreaBottom = 0;
@@ -47,13 +57,9 @@ private:
 };
 
 // The Start button's Click handler.
-void ComSinusovka_Click(rt::Form& form);
+void ComSinusovka_Click(rt::Form& form, const CountDown& countDown);
 
-// Binds it to the Start button.
-void bindStartHandler(rt::Form& form);
-
-// Counts `count` down to zero, one subtraction at a time; the time it takes is
-// its only effect. Nothing happens for zero or a negative count.
-void countDown(std::int16_t count);
+// Binds it to the Start button, with the count-down its steps use.
+void bindStartHandler(rt::Form& form, CountDown countDown = countDownAt({}));
 
 } // namespace ondaro
