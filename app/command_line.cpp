@@ -67,6 +67,8 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     }
 
     QCommandLineParser parser;
+    // Qt spells its options with one dash: -platform, not -p -l -a ...
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
         "Shows how a point turning on a circle traces a sine curve. Press Start to run the\n"
         "animation; the scroll bar sets its pace, from fast at the left to slow at the right.\n"
