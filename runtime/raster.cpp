@@ -30,10 +30,15 @@ std::span<const int> patternOf(std::int16_t style)
     }
 }
 
-// Whether the pen puts ink at `distance` pixels along the shape.
+// Whether the pen puts ink at `distance` pixels along the shape. The
+// lengths scale with the pen's width, so that a wider pen (a scaled screen's)
+// draws the same pattern, only larger. A line is stamped with the pen at
+// each of its pixels, and a stamp reaches `reach` pixels beyond the pixel it
+// is centred on: its dashes are that much shorter, its gaps that much longer,
+// for the ink to cover the scaled lengths.
 class Pattern {
 public:
-    Pattern(std::int16_t style, int width) : lengths_(patternOf(style)), scale_(width)
+    Pattern(std::int16_t style, int width, int reach = 0) : lengths_(patternOf(style)), scale_(width), reach_(reach)
     {
         for (int l : lengths_)
             period_ += l * scale_;
@@ -49,9 +54,11 @@ public:
         if (at < 0)
             at += period_;
         for (std::size_t i = 0; i < lengths_.size(); ++i) {
-            at -= lengths_[i] * scale_;
+            const bool ink = i % 2 == 0;
+            const int length = lengths_[i] * scale_;
+            at -= ink ? length - reach_ : length + reach_; // reach_ < scale_: a dash keeps a pixel at least
             if (at < 0)
-                return i % 2 == 0;
+                return ink;
         }
         return false;
     }
@@ -59,6 +66,7 @@ public:
 private:
     std::span<const int> lengths_;
     int scale_;
+    int reach_;
     double period_ = 0;
 };
 
@@ -172,7 +180,7 @@ int widthOf(const Pen& pen) { return std::clamp(pen.width, 1, 16); }
 QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
 {
     const int width = widthOf(pen);
-    const Pattern pattern(pen.style, width);
+    const Pattern pattern(pen.style, width, width - 1);
     if (pen.style == 5)
         return {};
     // A margin as wide as the pen keeps the stamps of pixels just outside.
