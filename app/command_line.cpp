@@ -96,9 +96,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         return failure(parser.errorText());
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         QString text = parser.helpText();
-        // The parser names the program only once an application object
-        // exists, and there is none yet.
-        text.replace(QLatin1String("<executable_name>"), QLatin1String("ondaro"));
+        // The parser names the program after the path it was started by once
+        // an application object exists, and "<executable_name>" before; the
+        // program's name is the one to show.
+        text = QStringLiteral("Usage: ondaro [options]") + text.mid(text.indexOf(QLatin1Char('\n')));
         text.replace(QLatin1String("--steady-pace <TIME>"), QLatin1String("--steady-pace[=TIME]"));
         return { CommandLine::Action::ShowHelp, text.toStdString(), {} };
     }
