@@ -33,10 +33,11 @@ class Canvas : public Surface {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // The beat of presents while a handler keeps drawing: a little more than
-    // 60 a second, so that no refresh of a 60 Hz display goes without the
-    // latest drawing.
-    static constexpr std::chrono::milliseconds PresentInterval { 15 };
+    // The beat of presents while a handler keeps drawing: 83 a second, so
+    // that no refresh of a 60 Hz display goes without the latest drawing,
+    // with room for a present that the display server takes a few
+    // milliseconds longer to show (a large one, or a busy machine).
+    static constexpr std::chrono::milliseconds PresentInterval { 12 };
 
     Canvas(QWidget* target, QSize size, QColor background, Dispatcher& dispatcher, std::function<QColor()> penColor);
 

@@ -25,6 +25,9 @@ set -o pipefail
 
 readonly E2E_SKIP=77
 readonly E2E_GREY=C0C0C0
+# Debian's Python, which has python3-xlib, whatever python3 comes first on
+# the PATH.
+readonly E2E_PYTHON=/usr/bin/python3
 
 # Client coordinates of the controls the tests use.
 readonly E2E_START_AT=(608 24)   # middle of "Start" (576, 8, 65, 33)
@@ -80,6 +83,7 @@ e2e_begin() {
     for tool in Xvfb xdotool xwininfo import convert compare mogrify bc timeout; do
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
     done
+    "$E2E_PYTHON" -c 'import Xlib.ext.damage' 2>/dev/null || e2e_skip "python3-xlib is not installed"
     if [[ $# -lt 1 || ! -x $1 ]]; then
         echo "usage: $0 PATH-TO-ONDARO (got: ${1:-nothing})" >&2
         exit 2
@@ -200,11 +204,12 @@ e2e_start_xvfb() {
 # Starts the program under test (its output goes to program.log). In a
 # sanitizer build, a leak that libdbus makes under Qt's xcb platform is not
 # reported (lsan.supp), so that the exit status tells of the program's own.
+# e2e_start_program [ARGUMENT...]: the arguments go to the program.
 e2e_start_program() {
-    echo "--- start $(date +%T.%N)" >>"$E2E_WORK/program.log"
-    QT_QPA_PLATFORM=xcb \
+    echo "--- start $(date +%T.%N) $*" >>"$E2E_WORK/program.log"
+    QT_QPA_PLATFORM=${E2E_PLATFORM:-xcb} \
         LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "${BASH_SOURCE[0]}")/lsan.supp" \
-        "$E2E_BIN" </dev/null >>"$E2E_WORK/program.log" 2>&1 &
+        "$E2E_BIN" "$@" </dev/null >>"$E2E_WORK/program.log" 2>&1 &
     E2E_PROGRAM_PID=$!
     echo "$E2E_PROGRAM_PID" >"$E2E_WORK/program.pid"
     E2E_WIN=
@@ -281,6 +286,15 @@ e2e_keys() {
     timeout 10 xdotool windowfocus --sync "$E2E_WIN" 2>/dev/null || e2e_fail "cannot focus window $E2E_WIN"
     xdotool key "$@"
 }
+
+# e2e_probe COMMAND ARGUMENT...: looks at the window from outside with
+# x11_probe.py (DAMAGE, pings, covering it); see that file.
+e2e_probe() {
+    "$E2E_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/x11_probe.py" "$1" "$E2E_WIN" "${@:2}"
+}
+
+# e2e_value KEY TEXT: the value after "KEY " in the probe's output TEXT.
+e2e_value() { awk -v k="$1" '$1 == k {print $2}' <<<"$2"; }
 
 # Asks the window to close the way a window manager does: a WM_DELETE_WINDOW
 # message (without a window manager nothing else sends one).

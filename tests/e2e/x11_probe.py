@@ -7,8 +7,10 @@ Usage (DISPLAY names the server; WINDOW is the client window's id):
       of the window's contents (DAMAGE) that reaches below row Y (default 0:
       all of them) until none has come for SECONDS (default 1). Prints "updates N", "span_ms", "rate_per_s",
       "longest_gap_ms" and, with --press, "first_ms" (press to first update).
-      Damage reports that arrive less than 2 ms apart are one update: one
-      repaint may reach the server as several requests.
+      Times between updates are the server's own (to the millisecond), and
+      damage reports less than 2 ms apart are one update: one repaint may
+      reach the server as several requests. The time to the first update is
+      this process's, from the press to the damage report's arrival.
   x11_probe.py ping WINDOW
       Sends _NET_WM_PING as a window manager does and prints "ping_ms" when
       the answer arrives (or "ping_ms none" after 2 s).
@@ -64,7 +66,8 @@ def frames(d, window, args):
     pressed = time.monotonic()
     if key:
         press(d, key)
-    updates = []
+    updates = []  # server times
+    arrivals = []  # when each update reached this process
     last = pressed
     while True:
         now = time.monotonic()
@@ -79,8 +82,12 @@ def frames(d, window, args):
         if type(event).__name__ != "DamageNotify" or event.area.y + event.area.height <= below:
             continue
         t = time.monotonic()
-        if not updates or t - updates[-1] > GROUP_S:
-            updates.append(t)
+        # The server's own time of the damage, in milliseconds: how late
+        # this process reads its events does not count.
+        server = event.timestamp / 1000
+        if not updates or server - updates[-1] > GROUP_S:
+            updates.append(server)
+            arrivals.append(t)
         last = t
     gaps = [b - a for a, b in zip(updates, updates[1:])]
     span = updates[-1] - updates[0] if len(updates) > 1 else 0
@@ -91,7 +98,7 @@ def frames(d, window, args):
     print(f"rate_per_s {(len(updates) - 1) / span if span else 0:.1f}")
     print(f"longest_gap_ms {max(gaps) * 1000 if gaps else 0:.1f}")
     if key:
-        print(f"first_ms {(updates[0] - pressed) * 1000 if updates else -1:.1f}")
+        print(f"first_ms {(arrivals[0] - pressed) * 1000 if arrivals else -1:.1f}")
 
 
 def drain_until_quiet(d, quiet, limit):

@@ -1,0 +1,71 @@
+#!/bin/bash
+# During a run the program keeps serving the window system, and only that:
+# pings are answered, a part of the window that another window uncovers is
+# painted again at once, and so is the whole window when it is unmapped and
+# mapped again (minimised and restored); keys and clicks made meanwhile wait
+# and are all handled after the run, in order.
+#
+# The runs go at a steady pace of 1 ms a count at delay 1: 4001 steps, each
+# at least 4.001 s, so their number can be told from the time they take.
+source "$(dirname "$0")/lib.sh" || exit 2
+e2e_begin "$@"
+
+readonly RUN_S=4.001
+readonly MAX_PING_MS=100 MAX_REPAINT_MS=50
+
+e2e_start_xvfb
+e2e_start_program --steady-pace=1ms
+e2e_wait_window
+timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"
+
+# --- pings and repaints during one run ---------------------------------
+xdotool key space
+pressed=$(e2e_now)
+sleep 0.5
+worst=0
+for i in 1 2 3 4 5; do
+    ms=$(e2e_value ping_ms "$(e2e_probe ping)")
+    [[ $ms != none ]] || e2e_fail "ping $i during the run was not answered within 2 s"
+    (($(echo "$ms > $worst" | bc))) && worst=$ms
+    sleep 0.1
+done
+(($(echo "$worst <= $MAX_PING_MS" | bc))) || e2e_fail "a ping during the run took $worst ms to be answered"
+e2e_pass "5 pings during the run were answered, the slowest in $worst ms"
+
+# A window over the vector circle and the start of the curve, taken away.
+covered=$(e2e_value covered_pixels "$(e2e_probe cover 260 120 300 160 --after $MAX_REPAINT_MS)")
+((covered == 0)) || e2e_fail "$MAX_REPAINT_MS ms after another window left, $covered of its pixels still showed on Ondaro"
+e2e_pass "$MAX_REPAINT_MS ms after another window over the picture left, the picture was painted there again"
+
+# Unmapped and mapped again: within 50 ms no part of it is left black.
+xdotool windowunmap --sync "$E2E_WIN"
+sleep 0.2
+xdotool windowmap --sync "$E2E_WIN"
+sleep "0.0$MAX_REPAINT_MS"
+f=$(e2e_capture mapped-again)
+black=$(e2e_count 000000 "$f" 0 0 781 573)
+# The picture's own black (axes, spirals, the vector) is a few thousand
+# pixels; a window left unpainted is black all over.
+((black < 20000)) || e2e_fail "$MAX_REPAINT_MS ms after the window was mapped again $black pixels were black"
+e2e_pass "$MAX_REPAINT_MS ms after the window was mapped again it was painted ($black black pixels: the picture's own)"
+e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended"
+(($(echo "$(e2e_since "$pressed") < $RUN_S" | bc))) || e2e_fail "the checks outlasted the run; they prove nothing"
+
+# --- input during a run ------------------------------------------------
+# Wait for the first run to end, then start another and, while it lasts:
+# Space (Start has the focus), a click on Start, Tab to Exit and Space. In
+# order, that is two more runs and then the end; out of order, Exit would
+# come sooner; anything lost, fewer runs.
+sleep "$(echo "$RUN_S - $(e2e_since "$pressed") + 1" | bc)"
+xdotool key space
+pressed=$(e2e_now)
+sleep 0.5
+xdotool key space
+e2e_click_start
+xdotool key Tab space
+e2e_wait_exit 60
+took=$(e2e_since "$pressed")
+((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
+(($(echo "$took >= 3 * $RUN_S" | bc))) || e2e_fail "the program ended ${took}s after the press: fewer than three runs"
+(($(echo "$took < 4 * $RUN_S" | bc))) || e2e_fail "the program ended ${took}s after the press: more than three runs"
+e2e_pass "the keys and the click made during a run gave two more runs, then Exit ended the program (${took}s, three runs)"
