@@ -9,8 +9,10 @@ packages=(
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
   # end-to-end tests in a real X window, their screenshots, timing and the
-  # window manager's close request
-  xvfb xdotool x11-utils imagemagick bc python3
+  # window manager's close request; DAMAGE and pings from outside
+  xvfb xdotool x11-utils imagemagick bc python3 python3-xlib
+  # the same on Wayland: a compositor and Qt's platform for it
+  weston qt6-wayland
 )
 
 missing=()
