@@ -39,6 +39,7 @@ E2E_WORK=
 E2E_XVFB_PID=
 E2E_PROGRAM_PID=
 E2E_WATCHER_PID=
+E2E_HELPER_PIDS=()  # more processes to stop at the end (weston and its log)
 E2E_WIN=
 E2E_FAILED=0
 E2E_EXIT_STATUS=
@@ -107,7 +108,7 @@ e2e_start_watcher() {
             fi
         done
         # The script is gone without cleaning up (it was killed outright).
-        for f in "$work/program.pid" "$work/xvfb.pid"; do
+        for f in "$work/program.pid" "$work/xvfb.pid" "$work"/helper-*.pid; do
             [[ -r $f ]] && kill -KILL "$(cat "$f")" 2>/dev/null
         done
         rm -rf "$work"
@@ -127,6 +128,7 @@ e2e_cleanup() {
     ((status != 0 && status != E2E_SKIP)) && E2E_FAILED=1
     [[ -n ${E2E_BURST_PID:-} ]] && kill "$E2E_BURST_PID" 2>/dev/null
     e2e_stop_program
+    for f in ${E2E_HELPER_PIDS[@]+"${E2E_HELPER_PIDS[@]}"}; do kill -TERM "$f" 2>/dev/null; done
     if [[ -n $E2E_XVFB_PID ]]; then
         kill -TERM "$E2E_XVFB_PID" 2>/dev/null
         e2e_wait_gone "$E2E_XVFB_PID" 5 || kill -KILL "$E2E_XVFB_PID" 2>/dev/null
@@ -204,6 +206,73 @@ e2e_start_xvfb() {
 # Starts the program under test (its output goes to program.log). In a
 # sanitizer build, a leak that libdbus makes under Qt's xcb platform is not
 # reported (lsan.supp), so that the exit status tells of the program's own.
+# e2e_start_weston WIDTH HEIGHT: starts weston on the X display (its X11 back
+# end, so that xdotool's keys reach it), alone in a runtime folder of its
+# own, with its protocol log going to proto.log; exports WAYLAND_DISPLAY and
+# XDG_RUNTIME_DIR for the program and sets E2E_WESTON_WIN, weston's window
+# on the X display, with the pointer in it (without a window manager the
+# keyboard goes where the pointer is). kiosk-shell shows the one window in
+# the middle of the output on black.
+e2e_start_weston() {
+    local i
+    export XDG_RUNTIME_DIR=$E2E_WORK/runtime WAYLAND_DISPLAY=ondaro-e2e
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
+        --width="$1" --height="$2" --idle-time=0 --no-config --debug \
+        </dev/null >"$E2E_WORK/weston.log" 2>&1 &
+    e2e_helper $!
+    for ((i = 0; i < 100; i++)); do
+        [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
+        e2e_alive "${E2E_HELPER_PIDS[-1]}" || e2e_fail "weston ended: $(tail -n3 "$E2E_WORK/weston.log" | tr '\n' ' ')"
+        sleep 0.1
+    done
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || e2e_fail "weston did not start within 10 s"
+    weston-debug proto </dev/null >"$E2E_WORK/proto.log" 2>&1 &
+    e2e_helper $!
+    E2E_WESTON_WIN=
+    for ((i = 0; i < 100; i++)); do
+        E2E_WESTON_WIN=$(xdotool search --class 'Weston Compositor' 2>/dev/null | head -n1)
+        [[ -n $E2E_WESTON_WIN ]] && break
+        sleep 0.1
+    done
+    [[ -n $E2E_WESTON_WIN ]] || e2e_fail "weston's window did not appear on the X display"
+    xdotool mousemove --window "$E2E_WESTON_WIN" $(($1 / 2)) $(($2 - 5))
+}
+
+e2e_helper() {
+    E2E_HELPER_PIDS+=("$1")
+    echo "$1" >"$E2E_WORK/helper-${#E2E_HELPER_PIDS[@]}.pid"
+}
+
+# e2e_commits [OPTION...]: when Ondaro's window committed new contents, from
+# weston's protocol log; see wayland_commits.py.
+e2e_commits() { "$E2E_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/wayland_commits.py" "$E2E_WORK/proto.log" "Ondaro - " "$@"; }
+
+# e2e_wait_wayland_window: waits (up to 30 s) for Ondaro's window to reach
+# weston, and a second more for its first paint.
+e2e_wait_wayland_window() {
+    local start
+    start=$(e2e_now)
+    until [[ $(e2e_value found "$(e2e_commits)") == 1 ]]; do
+        e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended: $(tail -n3 "$E2E_WORK/program.log" | tr '\n' ' ')"
+        (($(echo "$(e2e_since "$start") > 30" | bc))) && e2e_fail "no window titled 'Ondaro - ...' reached weston within 30 s"
+        sleep 0.1
+    done
+    sleep 1
+}
+
+# e2e_wait_commits_end SINCE LIMIT: waits until the window has committed
+# nothing for a second, the run started at SINCE being over.
+e2e_wait_commits_end() {
+    local last
+    while :; do
+        sleep 0.5
+        last=$(e2e_value last_epoch "$(e2e_commits)")
+        (($(echo "$(e2e_now) - $last > 1" | bc))) && return 0
+        (($(echo "$(e2e_since "$1") > $2" | bc))) && e2e_fail "the run did not end within $2 s"
+    done
+}
+
 # e2e_start_program [ARGUMENT...]: the arguments go to the program.
 e2e_start_program() {
     echo "--- start $(date +%T.%N) $*" >>"$E2E_WORK/program.log"

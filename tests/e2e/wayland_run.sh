@@ -14,57 +14,16 @@ readonly OUTPUT_W=1000 OUTPUT_H=700
 for tool in weston weston-debug; do
     command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
 done
-[[ -e $(dirname "$(readlink -f "$(command -v weston)")")/../lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ]] \
-    || ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 \
+compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null \
     || e2e_skip "Qt's wayland platform (qt6-wayland) is not installed"
 
 e2e_start_xvfb
-
-# weston, alone in a runtime folder of its own; kiosk-shell shows the one
-# window in the middle of the output, and Qt draws no decorations of its own,
-# so that the window's picture is the client area alone.
-export XDG_RUNTIME_DIR=$E2E_WORK/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-export WAYLAND_DISPLAY=ondaro-e2e
-weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
-    --width=$OUTPUT_W --height=$OUTPUT_H --idle-time=0 --no-config --debug \
-    </dev/null >"$E2E_WORK/weston.log" 2>&1 &
-echo $! >"$E2E_WORK/weston.pid"
-WESTON_PID=$!
-trap 'kill $WESTON_PID 2>/dev/null' EXIT
-for ((i = 0; i < 100; i++)); do
-    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
-    e2e_alive "$WESTON_PID" || e2e_fail "weston ended: $(tail -n3 "$E2E_WORK/weston.log" | tr '\n' ' ')"
-    sleep 0.1
-done
-[[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || e2e_fail "weston did not start within 10 s"
-weston-debug proto >"$E2E_WORK/proto.log" 2>&1 &
-DEBUG_PID=$!
-trap 'kill $DEBUG_PID $WESTON_PID 2>/dev/null; e2e_cleanup' EXIT
-
-# weston's window on the X display: what xdotool types into and import
-# captures.
-for ((i = 0; i < 100; i++)); do
-    E2E_WIN=$(xdotool search --class 'Weston Compositor' 2>/dev/null | head -n1)
-    [[ -n $E2E_WIN ]] && break
-    sleep 0.1
-done
-[[ -n $E2E_WIN ]] || e2e_fail "weston's window did not appear on the X display"
-WESTON_WIN=$E2E_WIN
-# No window manager: the keyboard goes where the pointer is.
-xdotool mousemove --window "$WESTON_WIN" $((OUTPUT_W / 2)) $((OUTPUT_H - 5))
-
-commits() { "$E2E_PYTHON" "$(dirname "$0")/wayland_commits.py" "$E2E_WORK/proto.log" "Ondaro - " "$@"; }
-
+e2e_start_weston $OUTPUT_W $OUTPUT_H
+# Qt draws no decorations of its own, so that the window's picture is the
+# client area alone.
 E2E_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 e2e_start_program
-E2E_WIN=$WESTON_WIN
-start=$(e2e_now)
-until [[ $(e2e_value found "$(commits)") == 1 ]]; do
-    e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended: $(tail -n3 "$E2E_WORK/program.log" | tr '\n' ' ')"
-    (($(echo "$(e2e_since "$start") > 30" | bc))) && e2e_fail "no window titled 'Ondaro - ...' reached weston within 30 s"
-    sleep 0.1
-done
-sleep 1
+E2E_WIN=$E2E_WESTON_WIN
+e2e_wait_wayland_window
 e2e_pass "the program started on Wayland: weston shows its window"
 
 # Where the client area lies in weston's output: the bounding box of what is
@@ -82,14 +41,8 @@ sleep 0.5
 for try in 1 2 3; do
     pressed=$(e2e_now)
     xdotool key space
-    # The run is over once no commit has come for a second.
-    while :; do
-        sleep 0.5
-        last=$(e2e_value last_epoch "$(commits)")
-        (($(echo "$(e2e_now) - $last > 1" | bc))) && break
-        (($(echo "$(e2e_since "$pressed") > 60" | bc))) && e2e_fail "the run did not end within 60 s"
-    done
-    out=$(commits --after "$pressed" --below $BAND_TOP)
+    e2e_wait_commits_end "$pressed" 60
+    out=$(e2e_commits --after "$pressed" --below $BAND_TOP)
     updates=$(e2e_value updates "$out") rate=$(e2e_value rate_per_s "$out")
     gap=$(e2e_value longest_gap_ms "$out") first=$(e2e_value first_ms "$out")
     e2e_log "run $try: $updates commits over $(e2e_value span_ms "$out") ms, $rate a second, longest gap $gap ms, first $first ms after the press"
@@ -105,7 +58,7 @@ client_area "$(e2e_capture finished-on-wayland)" "$E2E_WORK/finished.ppm"
 e2e_expect_finished_picture "$E2E_WORK/finished.ppm"
 
 # Exit, clicked.
-xdotool mousemove --window "$WESTON_WIN" $((x + E2E_EXIT_AT[0])) $((y + E2E_EXIT_AT[1])) click 1
+xdotool mousemove --window "$E2E_WESTON_WIN" $((x + E2E_EXIT_AT[0])) $((y + E2E_EXIT_AT[1])) click 1
 e2e_wait_exit 30
 ((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 e2e_pass "Exit ended the program with status 0"
