@@ -267,9 +267,9 @@ void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors()
 
 void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
 {
-    // A handler that keeps drawing for a quarter of a second without ever
-    // returning to the event loop is shown at display rate: at least 60
-    // frames a second, give or take a frame for the edges of the interval.
+    // A handler that keeps drawing for half a second without ever returning
+    // to the event loop is shown at display rate: at least 60 frames a
+    // second.
     Fixture f;
     int paintsDuringHandler = 0;
     test::EventSpy counter(QEvent::Paint, [&](QObject*) { paintsDuringHandler += f.dispatcher.busy(); });
@@ -279,7 +279,7 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
         f.form->ScaleMode(rt::ScalePixels);
         QElapsedTimer timer;
         timer.start();
-        for (int i = 0; timer.elapsed() < 250; ++i) {
+        for (int i = 0; timer.elapsed() < 500; ++i) {
             f.form->Line(0, 100 + i % 50, 200, 100 + i % 50);
             QTest::qSleep(1);
         }
@@ -287,7 +287,8 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
     f.form->load();
     QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
     f.click("cmdA");
-    QVERIFY2(paintsDuringHandler >= 14, qPrintable(QString::number(paintsDuringHandler)));
+    qInfo("%d paints in 500 ms", paintsDuringHandler);
+    QVERIFY2(paintsDuringHandler >= 30, qPrintable(QString::number(paintsDuringHandler)));
 }
 
 void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
