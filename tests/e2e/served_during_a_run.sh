@@ -48,24 +48,34 @@ black=$(e2e_count 000000 "$f" 0 0 781 573)
 # pixels; a window left unpainted is black all over.
 ((black < 20000)) || e2e_fail "$MAX_REPAINT_MS ms after the window was mapped again $black pixels were black"
 e2e_pass "$MAX_REPAINT_MS ms after the window was mapped again it was painted ($black black pixels: the picture's own)"
+# Keys for the scroll bar wait too: its thumb does not move while the run
+# lasts. (End, then Home: afterwards the delay is 1 again.)
+before=$(e2e_pixel "$f" 330 48)
+xdotool key Tab Tab End
+sleep 0.3
+during=$(e2e_pixel "$(e2e_capture keys-during-the-run)" 330 48)
+[[ $during == "$before" ]] || e2e_fail "End moved the scroll bar's thumb during the run (#$before became #$during at (330, 48))"
+xdotool key Home shift+Tab shift+Tab
+e2e_pass "the scroll bar's thumb stayed where it was while the run lasted"
 e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended"
 (($(echo "$(e2e_since "$pressed") < $RUN_S" | bc))) || e2e_fail "the checks outlasted the run; they prove nothing"
 
 # --- input during a run ------------------------------------------------
 # Wait for the first run to end, then start another and, while it lasts:
-# Space (Start has the focus), a click on Start, Tab to Exit and Space. In
-# order, that is two more runs and then the end; out of order, Exit would
-# come sooner; anything lost, fewer runs.
+# Space (Start has the focus again), a click on Start, and a request to close
+# the window. In order, that is two more runs and then the end; out of order,
+# the end would come sooner; anything lost or left waiting, fewer runs or no
+# end.
 sleep "$(echo "$RUN_S - $(e2e_since "$pressed") + 1" | bc)"
 xdotool key space
 pressed=$(e2e_now)
 sleep 0.5
 xdotool key space
 e2e_click_start
-xdotool key Tab space
+e2e_close_window
 e2e_wait_exit 60
 took=$(e2e_since "$pressed")
 ((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 (($(echo "$took >= 3 * $RUN_S" | bc))) || e2e_fail "the program ended ${took}s after the press: fewer than three runs"
 (($(echo "$took < 4 * $RUN_S" | bc))) || e2e_fail "the program ended ${took}s after the press: more than three runs"
-e2e_pass "the keys and the click made during a run gave two more runs, then Exit ended the program (${took}s, three runs)"
+e2e_pass "a key and a click made during a run gave two more runs, then the close request ended the program (${took}s, three runs)"
