@@ -32,6 +32,7 @@ private slots:
     void aCircleOfRadius80IsDrawnAtRadius80rWithAWholeDevicePen();
     void aLineOfWidthOneIsAWholeNumberOfDevicePixelsNearR();
     void theDottedLineKeepsItsPatternScaledWithThePen();
+    void onAScreenOfAnotherRatioThePictureStaysAndNewShapesUseIt();
 
 private:
     double ratio_ = 1;
@@ -108,6 +109,27 @@ void ScaleTest::theDottedLineKeepsItsPatternScaledWithThePen()
     // The first and last runs may be cut by the ends of the range.
     for (std::size_t i = 1; i + 1 < runs.size(); ++i)
         QCOMPARE(runs[i].second, runs[i].first ? pen : 2 * pen);
+}
+
+void ScaleTest::onAScreenOfAnotherRatioThePictureStaysAndNewShapesUseIt()
+{
+    // The window moved to a screen of twice the ratio: what was drawn is
+    // kept, resampled, and what is drawn next is drawn at the new ratio.
+    test::Ondaro f;
+    f.load();
+    rt::Canvas& canvas = f.form->canvas();
+    f.form->ScaleMode(rt::ScalePixels);
+    f.form->Line(100, 300, 300, 300, rt::RGB(255, 0, 0));
+    const double twice = 2 * ratio_;
+    canvas.setDevicePixelRatio(twice);
+    QCOMPARE(canvas.image().size(), QSize(static_cast<int>(std::ceil(781 * twice)), static_cast<int>(std::ceil(573 * twice))));
+    QCOMPARE(canvas.image().devicePixelRatio(), twice);
+    QCOMPARE(canvas.image().pixelColor(static_cast<int>(200 * twice), static_cast<int>(300.5 * twice)), QColor(255, 0, 0));
+    f.form->Line(100, 400, 300, 400, rt::RGB(0, 0, 255));
+    int rows = 0;
+    for (int y = static_cast<int>(395 * twice); y < static_cast<int>(405 * twice); ++y)
+        rows += canvas.image().pixelColor(static_cast<int>(200 * twice), y) == QColor(0, 0, 255);
+    QCOMPARE(rows, deviceWidth(twice, 1));
 }
 
 QTEST_MAIN(ScaleTest)
