@@ -43,7 +43,7 @@ void Canvas::setDevicePixelRatio(double ratio)
 {
     if (ratio == ratio_ || !(ratio > 0))
         return;
-    QImage resampled = image_.scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+    QImage resampled = image_.scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation)
                            .convertToFormat(QImage::Format_RGB32);
     resampled.setDevicePixelRatio(ratio);
     image_ = std::move(resampled);

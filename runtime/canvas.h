@@ -60,7 +60,8 @@ public:
     double devicePixelRatio() const { return ratio_; }
 
     // Makes the picture fit a screen of another device pixel ratio; what was
-    // drawn is kept, resampled.
+    // drawn is kept, each pixel repeated or left out (sharp rather than
+    // blurred), until the next run draws it anew.
     void setDevicePixelRatio(double ratio);
 
     // Repaints the part of the window that changed since the last present,
