@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QTimer>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 
 #include <array>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -71,6 +74,9 @@ private slots:
     void unloadEndsTheProgramOnlyAfterTheHandlerReturns();
     void aFailingOperationEndsTheHandlerButNotTheProgram();
     void theDefaultReporterNamesTheOperationInAMessageBox();
+    void whateverAHandlerThrowsIsReportedAndTheNextEventHandled_data();
+    void whateverAHandlerThrowsIsReportedAndTheNextEventHandled();
+    void inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged();
     void invalidPenSettingsAndColoursAreRuntimeErrors_data();
     void invalidPenSettingsAndColoursAreRuntimeErrors();
     void drawingReachesTheScreenWhileAHandlerRuns();
@@ -222,16 +228,98 @@ void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
     form.load();
 
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shown = box->text();
-        box->accept();
+    QTimer acknowledge;
+    QObject::connect(&acknowledge, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
     });
+    acknowledge.start(10);
     QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
     QVERIFY2(shown.startsWith("DrawWidth: "), qPrintable(shown));
     QTest::mouseClick(form.control("cmdB").widget(), Qt::LeftButton);
     QVERIFY(handledAfter);
+}
+
+void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("a runtime error") << 0 << "Line";
+    QTest::newRow("a standard exception") << 1 << "Internal error";
+    QTest::newRow("an int") << 2 << "Internal error";
+    QTest::newRow("a C string") << 3 << "Internal error";
+    QTest::newRow("a struct of its own") << 4 << "Internal error";
+}
+
+void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled()
+{
+    QFETCH(int, which);
+    QFETCH(QString, operation);
+    struct Odd { };
+    const std::function<void()> throws[] = {
+        [] { throw rt::RuntimeError("Line", "a coordinate is not a finite number"); },
+        [] { throw std::logic_error("broken"); },
+        [] { throw 42; },
+        [] { throw "text"; },
+        [] { throw Odd {}; },
+    };
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.click("cmdB"); // waits for this handler
+        throws[which]();
+    });
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back(f.dispatcher.busy() ? "B" : "B, not busy?"); });
+    f.form->load();
+    f.click("cmdA");
+    QVERIFY(!f.dispatcher.busy());
+    f.click("cmdB");
+    // A close request still ends the program.
+    f.form->widget()->close();
+    const std::vector<std::string> expected { "error " + operation.toStdString(), "B", "B", "all unloaded" };
+    QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged()
+{
+    rt::Dispatcher dispatcher; // with the reporter a user sees
+    rt::Form form(window, dispatcher);
+    std::vector<std::string> log;
+    QWindow* window = nullptr;
+    QWidget* b = form.control("cmdB").widget();
+    // A click as the window system hands it over: queued for the window,
+    // delivered only when an event loop runs.
+    auto queueClickOnB = [&] {
+        const QPointF at = b->mapTo(form.widget(), QPointF(b->rect().center()));
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+            QCoreApplication::postEvent(window,
+                new QMouseEvent(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    };
+    form.on(rt::Event::Click, "cmdA", [&] {
+        log.push_back("A");
+        queueClickOnB();
+        queueClickOnB();
+        form.DrawWidth(0);
+    });
+    form.on(rt::Event::Click, "cmdB", [&] { log.push_back(QApplication::activeModalWidget() ? "B under the box" : "B"); });
+    form.load();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    window = form.widget()->windowHandle();
+
+    QTimer acknowledge;
+    QObject::connect(&acknowledge, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            log.push_back("error acknowledged");
+            box->accept();
+        }
+    });
+    acknowledge.start(10);
+    QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
+    QTRY_COMPARE(log.size(), std::size_t(4));
+    const std::vector<std::string> expected { "A", "error acknowledged", "B", "B" };
+    QCOMPARE(log, expected);
 }
 
 void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors_data()
