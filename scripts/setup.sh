@@ -11,6 +11,8 @@ packages=(
   # end-to-end tests in a real X window, their screenshots, timing and the
   # window manager's close request
   xvfb xdotool x11-utils imagemagick bc python3
+  # fuzz harnesses: clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()
