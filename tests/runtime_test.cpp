@@ -72,6 +72,7 @@ private slots:
     void inputDuringAHandlerWaitsAndArrivesAfterItInOrder();
     void aCloseRequestDuringAHandlerUnloadsAfterIt();
     void unloadEndsTheProgramOnlyAfterTheHandlerReturns();
+    void eventsOfAnUnloadedFormAreDropped();
     void aFailingOperationEndsTheHandlerButNotTheProgram();
     void theDefaultReporterNamesTheOperationInAMessageBox();
     void whateverAHandlerThrowsIsReportedAndTheNextEventHandled_data();
@@ -176,10 +177,11 @@ void RuntimeTest::aCloseRequestDuringAHandlerUnloadsAfterIt()
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->widget()->close(); // the window manager's close button
         f.log.push_back(f.form->isLoaded() ? "still loaded" : "unloaded too early");
+        f.log.push_back(f.form->widget()->isVisible() ? "still shown" : "hidden too early");
     });
     f.form->load();
     f.click("cmdA");
-    const std::vector<std::string> expected { "still loaded", "all unloaded" };
+    const std::vector<std::string> expected { "still loaded", "still shown", "all unloaded" };
     QCOMPARE(f.log, expected);
     QVERIFY(!f.form->isLoaded());
     QVERIFY(!f.form->widget()->isVisible());
@@ -196,6 +198,22 @@ void RuntimeTest::unloadEndsTheProgramOnlyAfterTheHandlerReturns()
     f.click("cmdA");
     const std::vector<std::string> expected { "after Unload", "all unloaded" };
     QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::eventsOfAnUnloadedFormAreDropped()
+{
+    // Input that still reaches the controls of a window that has gone, as
+    // Start clicked after Exit during a run does, runs no handler.
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] { f.form->Unload(); });
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back("B"); });
+    f.form->on(rt::Event::Change, "bar", [&] { f.log.push_back("bar"); });
+    f.form->load();
+    f.click("cmdA");
+    QVERIFY(!f.form->isLoaded());
+    qobject_cast<QAbstractButton*>(f.form->control("cmdB").widget())->click();
+    qobject_cast<QScrollBar*>(f.form->control("bar").widget())->setValue(7);
+    QCOMPARE(f.log, std::vector<std::string> { "all unloaded" });
 }
 
 void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
