@@ -15,10 +15,11 @@ readonly CASES='
 exit_after_the_error        exit
 close_after_the_error       close'
 
-# e2e_wait_error_box SECONDS: waits for the message box (titled with the
+# wait_error_box SECONDS: waits for the message box (titled with the
 # program's name alone) and prints its window id.
 wait_error_box() {
     local limit=$1 start id
+    e2e_allow "$limit"
     start=$(e2e_now)
     while :; do
         e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended instead of reporting the error"
