@@ -57,6 +57,25 @@ struct Fixture {
     std::vector<std::string> log;
 };
 
+// Acknowledges every message box that opens, as a user would, once it has
+// told `seen` about it.
+class Acknowledger {
+public:
+    explicit Acknowledger(std::function<void(QMessageBox*)> seen)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [seen = std::move(seen)] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen(box);
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+
+private:
+    QTimer timer_;
+};
+
 } // namespace
 
 class RuntimeTest : public QObject {
@@ -246,14 +265,7 @@ void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
     form.load();
 
     QString shown;
-    QTimer acknowledge;
-    QObject::connect(&acknowledge, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            shown = box->text();
-            box->accept();
-        }
-    });
-    acknowledge.start(10);
+    const Acknowledger acknowledger([&](QMessageBox* box) { shown = box->text(); });
     QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
     QVERIFY2(shown.startsWith("DrawWidth: "), qPrintable(shown));
     QTest::mouseClick(form.control("cmdB").widget(), Qt::LeftButton);
@@ -326,14 +338,7 @@ void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowled
     QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
     window = form.widget()->windowHandle();
 
-    QTimer acknowledge;
-    QObject::connect(&acknowledge, &QTimer::timeout, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            log.push_back("error acknowledged");
-            box->accept();
-        }
-    });
-    acknowledge.start(10);
+    const Acknowledger acknowledger([&](QMessageBox*) { log.push_back("error acknowledged"); });
     QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
     QTRY_COMPARE(log.size(), std::size_t(4));
     const std::vector<std::string> expected { "A", "error acknowledged", "B", "B" };
