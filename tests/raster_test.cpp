@@ -64,6 +64,7 @@ private slots:
     void anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd();
     void aFarLineDrawsThePixelsOfTheSameLineDrawnNear_data();
     void aFarLineDrawsThePixelsOfTheSameLineDrawnNear();
+    void aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide();
     void aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt_data();
     void aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt();
     void hugeAndNonsensicalPenWidthsAreDrawnAsTheWidestPenOrThinnest();
@@ -82,6 +83,9 @@ void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen_data()
     QTest::newRow("a single point") << QPointF(5.2, 5.7) << QPointF(5.2, 5.7) << 1 << QRect(5, 5, 1, 1);
     QTest::newRow("two wide") << QPointF(10, 20) << QPointF(15, 20) << 2 << QRect(10, 20, 7, 2);
     QTest::newRow("three wide") << QPointF(10, 20) << QPointF(15, 20) << 3 << QRect(9, 19, 8, 3);
+    // Two rows above the image, running past both sides: the lowest row of
+    // the round 5-wide stamp is all that shows.
+    QTest::newRow("five wide, just above the image") << QPointF(-50, -2) << QPointF(150, -2) << 5 << QRect(0, 0, 100, 1);
 }
 
 void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen()
@@ -300,6 +304,19 @@ void RasterTest::aFarLineDrawsThePixelsOfTheSameLineDrawnNear()
     rt::raster::line(farImage, farFrom, farTo, Pen { width, 0, ink });
     QVERIFY(count(nearImage) > 50);
     QCOMPARE(farImage, nearImage);
+}
+
+void RasterTest::aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide()
+{
+    // From (0.5, 0.5) to (2^100, 2^99) the slope is a hair under one half:
+    // at the middle of every odd column the line passes just below a pixel
+    // corner, where a slope of exactly one half would meet it. Only exact
+    // arithmetic sees the hair, 2^-102 of a pixel.
+    QImage image = blank();
+    rt::raster::line(image, QPointF(0.5, 0.5), QPointF(std::ldexp(1.0, 100), std::ldexp(1.0, 99)), Pen { 1, 0, ink });
+    for (int x = 0; x < image.width(); ++x)
+        QVERIFY2(inked(image, x, x / 2), qPrintable(QString("column %1").arg(x)));
+    QCOMPARE(count(image), image.width());
 }
 
 void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt_data()
