@@ -12,8 +12,16 @@ namespace rt {
 
 namespace {
 
+// Input made while the handler ran still waits in the window system's queue.
+// The message box's own event loop would deliver it to the windows the box
+// blocks, and they drop it. Delivered now, it reaches its controls, which
+// hand it to the dispatcher, still busy: it is handled, in order, once the
+// box is acknowledged. Timers wait for the event loop.
+void deliverWaitingInput() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
+
 void showError(const RuntimeError& error)
 {
+    deliverWaitingInput();
     const QString text = QString::fromStdString(error.operation()) + QStringLiteral(": ")
         + QString::fromStdString(error.what());
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
@@ -36,15 +44,16 @@ void Dispatcher::runPending()
     while (!pending_.empty()) {
         Handler handler = std::move(pending_.front());
         pending_.pop_front();
+        // Whatever a handler throws ends it alone: it is reported and the
+        // next event is handled.
         try {
             handler();
         } catch (const RuntimeError& error) {
-            // What the handler drew up to the failing call stays and is shown.
-            presentAll();
-            reporter_(error);
+            report(error);
         } catch (const std::exception& error) {
-            presentAll();
-            reporter_(RuntimeError("Internal error", error.what()));
+            report(RuntimeError("Internal error", error.what()));
+        } catch (...) {
+            report(RuntimeError("Internal error", "the handler threw something that is no exception"));
         }
         presentAll();
     }
@@ -71,6 +80,17 @@ void Dispatcher::serveWindowSystem()
     served_ = true;
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     serving_ = false;
+}
+
+void Dispatcher::report(const RuntimeError& error)
+{
+    // What the handler drew up to the failing call stays and is shown.
+    presentAll();
+    try {
+        reporter_(error);
+    } catch (...) {
+        // A reporter that fails has nobody left to tell; the program goes on.
+    }
 }
 
 void Dispatcher::presentAll()

@@ -12,8 +12,8 @@ class Form;
 
 // Delivers events to their handlers one at a time on the GUI thread. An event
 // raised while a handler runs waits, in order, until that handler returns.
-// A RuntimeError (or any other exception) ends the handler that raised it and
-// is handed to the reporter; the program goes on.
+// A RuntimeError, or anything else a handler throws, ends that handler alone
+// and is handed to the reporter; the program goes on with the next event.
 class Dispatcher {
 public:
     using Handler = std::function<void()>;
@@ -42,6 +42,7 @@ public:
 
 private:
     void runPending();
+    void report(const RuntimeError& error);
     void presentAll();
 
     bool running_ = false;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <climits>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     }
 
     bool solid() const { return lengths_.empty(); }
+    // Pixels from one start of the pattern to the next; 0 when solid.
+    double period() const { return period_; }
 
     bool on(double distance) const
     {
@@ -145,33 +148,194 @@ private:
     int left_ = INT_MAX, right_ = INT_MIN, top_ = INT_MAX, bottom_ = INT_MIN;
 };
 
-// Cuts the segment down to the part inside `box` (Liang-Barsky); false when
-// nothing of it is inside.
-bool clip(QPointF& a, QPointF& b, const QRectF& box)
+// --- exact decisions -----------------------------------------------------
+//
+// Any coordinate a float can hold may reach the rasteriser, and far ones
+// cannot be subtracted in double: at 1e19 a double's step is 2048 pixels.
+// So every decision about a pixel (is this centre above the line, inside
+// the circle?) is the sign of a small polynomial in the coordinates, taken
+// from a plain double estimate when that is clearly away from zero and
+// otherwise from the same polynomial written as a sum of doubles without
+// rounding (two-sum and fused multiply-add splits) and summed exactly.
+// That holds while no product overflows, far beyond the range of a float;
+// past it the answers are merely safe.
+
+struct Split {
+    double hi, lo; // hi + lo exactly
+};
+
+Split twoSum(double a, double b)
 {
-    double t0 = 0, t1 = 1;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
-    const double p[] = { -dx, dx, -dy, dy };
-    const double q[] = { a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y() };
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0) {
-            if (q[i] < 0)
-                return false;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0)
-            t0 = std::max(t0, t);
-        else
-            t1 = std::min(t1, t);
-        if (t0 > t1)
-            return false;
-    }
-    const QPointF start = a;
-    a = start + t0 * QPointF(dx, dy);
-    b = start + t1 * QPointF(dx, dy);
-    return true;
+    const double s = a + b;
+    const double bb = s - a;
+    return { s, (a - (s - bb)) + (b - bb) };
 }
+
+Split twoProduct(double a, double b)
+{
+    const double p = a * b;
+    return { p, std::fma(a, b, -p) };
+}
+
+// A sum of doubles whose sign is found without rounding.
+class ExactSum {
+public:
+    void add(Split s)
+    {
+        terms_[count_++] = s.hi;
+        terms_[count_++] = s.lo;
+    }
+    void addProduct(double a, double b) { add(twoProduct(a, b)); }
+    // (hi + lo)^2 exactly, as three products.
+    void addSquare(Split s)
+    {
+        addProduct(s.hi, s.hi);
+        addProduct(2 * s.hi, s.lo);
+        addProduct(s.lo, s.lo);
+    }
+
+    int sign() const
+    {
+        // Grows a nonoverlapping expansion term by term (Shewchuk); its
+        // largest component, the last, carries the sign of the sum.
+        std::array<double, Capacity> e;
+        int n = 0;
+        for (int t = 0; t < count_; ++t) {
+            double q = terms_[t];
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const Split s = twoSum(q, e[i]);
+                if (s.lo != 0)
+                    e[m++] = s.lo;
+                q = s.hi;
+            }
+            if (q != 0)
+                e[m++] = q;
+            n = m;
+        }
+        return n == 0 ? 0 : e[n - 1] > 0 ? 1 : -1;
+    }
+
+private:
+    static constexpr int Capacity = 18;
+    std::array<double, Capacity> terms_;
+    int count_ = 0;
+};
+
+// The sign of an estimate whose error is at most `bound`, or 0 when that
+// cannot tell.
+int clearSign(double estimate, double bound)
+{
+    if (estimate > bound)
+        return 1;
+    if (estimate < -bound)
+        return -1;
+    return 0;
+}
+
+// Margin of error of the estimates below, relative to the sum of the
+// magnitudes of their terms: a few roundings' worth, and then some.
+constexpr double Slack = 16 * DBL_EPSILON;
+
+// A whole-numbered double as an int within [lo, hi], NaN going to lo; safe
+// for any double, where a plain conversion of one out of range is not.
+int clampToInt(double value, int lo, int hi)
+{
+    if (!(value > lo))
+        return lo;
+    if (!(value < hi))
+        return hi;
+    return static_cast<int>(value);
+}
+
+// The first integer in [lo, hi] where `pred` holds, pred being false and
+// then true along [lo, hi]; hi + 1 when it never holds. `guess` is tried
+// first, then its neighbour, before halving.
+template <class Pred> int firstTrue(int lo, int hi, int guess, Pred pred)
+{
+    if (lo > hi)
+        return hi + 1;
+    guess = std::clamp(guess, lo, hi);
+    const bool atGuess = pred(guess);
+    if (atGuess && (guess == lo || !pred(guess - 1)))
+        return guess;
+    if (!atGuess && guess < hi && pred(guess + 1))
+        return guess + 1;
+    int a = atGuess ? lo : guess + 1, b = atGuess ? guess : hi + 1; // answer in [a, b]
+    while (a < b) {
+        const int mid = a + (b - a) / 2;
+        if (pred(mid))
+            b = mid;
+        else
+            a = mid + 1;
+    }
+    return a;
+}
+
+// --- lines ----------------------------------------------------------------
+
+// A segment seen along its major axis u, the one along which it goes at
+// least as far as along the other, v.
+class Segment {
+public:
+    Segment(double au, double av, double bu, double bv)
+        : au_(au), av_(av), bu_(bu), bv_(bv), du_(twoSum(bu, -au)), dv_(twoSum(bv, -av))
+        , c1_(twoProduct(av, bu)), c2_(twoProduct(-au, bv))
+    {
+    }
+
+    // Whether the segment's v at u = `u` is at least `j`: the sign of
+    // (v(u) - j) * Du = av * bu - au * bv - j * Du + u * Dv.
+    bool reaches(double u, double j) const
+    {
+        const double t3 = -j * du_.hi, t4 = u * dv_.hi;
+        const double estimate = c_ + t3 + t4;
+        int sign = clearSign(estimate, Slack * (cMagnitude_ + std::abs(t3) + std::abs(t4)));
+        if (sign == 0)
+            sign = exactSign(u, j);
+        return du_.hi > 0 ? sign >= 0 : sign <= 0;
+    }
+
+    // Whether v grows (1), shrinks (-1) or stays (0) as u grows.
+    int slope() const { return dv_.hi == 0 ? 0 : (dv_.hi > 0) == (du_.hi > 0) ? 1 : -1; }
+
+    // A first guess at the v of the pixel row at u; good near the ends.
+    double guessRow(double u) const
+    {
+        const double fromA = av_ + (u - au_) * (dv_.hi / du_.hi);
+        return std::floor(std::abs(u - au_) <= std::abs(u - bu_) ? fromA : bv_ + (u - bu_) * (dv_.hi / du_.hi));
+    }
+
+private:
+    int exactSign(double u, double j) const
+    {
+        ExactSum sum;
+        sum.add(c1_);
+        sum.add(c2_);
+        sum.addProduct(-j, du_.hi);
+        sum.addProduct(-j, du_.lo);
+        sum.addProduct(u, dv_.hi);
+        sum.addProduct(u, dv_.lo);
+        return sum.sign();
+    }
+
+    double au_, av_, bu_, bv_;
+    Split du_, dv_, c1_, c2_;
+    double c_ = c1_.hi + c2_.hi, cMagnitude_ = std::abs(c1_.hi) + std::abs(c2_.hi);
+};
+
+// Whether |to - from| along x is at least as long as along y, exactly.
+bool goesFurtherAlongX(QPointF from, QPointF to)
+{
+    const Split dx = twoSum(to.x(), -from.x()), dy = twoSum(to.y(), -from.y());
+    const double sx = dx.hi < 0 ? -1 : 1, sy = dy.hi < 0 ? -1 : 1;
+    ExactSum sum;
+    sum.add({ sx * dx.hi, sx * dx.lo });
+    sum.add({ -sy * dy.hi, -sy * dy.lo });
+    return sum.sign() >= 0;
+}
+
+bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 int widthOf(const Pen& pen) { return std::clamp(pen.width, 1, 16); }
 
@@ -179,37 +343,75 @@ int widthOf(const Pen& pen) { return std::clamp(pen.width, 1, 16); }
 
 QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
 {
+    if (pen.style == 5 || !finite(from) || !finite(to))
+        return {};
     const int width = widthOf(pen);
     const Pattern pattern(pen.style, width, width - 1);
-    if (pen.style == 5)
-        return {};
-    // A margin as wide as the pen keeps the stamps of pixels just outside.
-    const double margin = width + 1;
-    if (!clip(from, to, QRectF(-margin, -margin, image.width() + 2 * margin, image.height() + 2 * margin)))
-        return {};
-
-    int x = static_cast<int>(std::floor(from.x())), y = static_cast<int>(std::floor(from.y()));
-    const int x1 = static_cast<int>(std::floor(to.x())), y1 = static_cast<int>(std::floor(to.y()));
-    const int dx = std::abs(x1 - x), dy = -std::abs(y1 - y);
-    const int sx = x < x1 ? 1 : -1, sy = y < y1 ? 1 : -1;
     const Stamp stamp(width);
     Pixels pixels(image);
-    for (int step = 0, error = dx + dy;; ++step) {
-        if (pattern.on(step)) {
-            for (int i = 0; i < stamp.count(); ++i)
-                pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y(), pen.colour);
+
+    // The end pixels hold the end points; between them the line has one
+    // pixel per step along its major axis u, the one holding the point of
+    // the line at the middle of that step. Only the pixels of the u and v
+    // that the stamp can carry into the image are worked out, each with
+    // exact decisions, so a line drawn in part is the same pixels as that
+    // line drawn whole.
+    const bool alongX = goesFurtherAlongX(from, to);
+    const double au = alongX ? from.x() : from.y(), av = alongX ? from.y() : from.x();
+    const double bu = alongX ? to.x() : to.y(), bv = alongX ? to.y() : to.x();
+    const int uExtent = alongX ? image.width() : image.height();
+    const int vExtent = alongX ? image.height() : image.width();
+    const int reach = width; // no stamp reaches further from its pixel
+    const int uLo = -reach, uHi = uExtent - 1 + reach, vLo = -reach, vHi = vExtent - 1 + reach;
+
+    const double A = std::floor(au), B = std::floor(bu);
+    const double direction = B >= A ? 1 : -1;
+    // Steps from the start pixel to u, within one period of the pattern:
+    // reduced before subtracting, as u - A may be no double at all.
+    auto phase = [&](double u) {
+        const double period = pattern.period();
+        return period == 0 ? 0.0 : direction * (std::fmod(u, period) - std::fmod(A, period));
+    };
+    auto plot = [&](double u, double v) {
+        if (!(u >= uLo && u <= uHi && v >= vLo && v <= vHi) || !pattern.on(phase(u)))
+            return;
+        const int iu = static_cast<int>(u), iv = static_cast<int>(v);
+        const int x = alongX ? iu : iv, y = alongX ? iv : iu;
+        for (int i = 0; i < stamp.count(); ++i)
+            pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y(), pen.colour);
+    };
+
+    plot(A, std::floor(av));
+    if (B == A && std::floor(bv) == std::floor(av))
+        return pixels.touched();
+    plot(B, std::floor(bv));
+
+    const double first = std::max(std::min(A, B) + 1, double(uLo)), last = std::min(std::max(A, B) - 1, double(uHi));
+    if (first > last)
+        return pixels.touched();
+    const Segment segment(au, av, bu, bv);
+    const int slope = segment.slope(); // the walk goes towards greater u
+    bool known = false; // whether `row` is the row at the previous u
+    int row = 0;
+    for (int u = static_cast<int>(first); u <= static_cast<int>(last); ++u) {
+        const double middle = u + 0.5;
+        auto reaches = [&](int j) { return segment.reaches(middle, j); };
+        if (known) {
+            // At most one pixel further than at the step before, and only
+            // ever the same way.
+            if (slope > 0 && reaches(row + 1))
+                ++row;
+            else if (slope < 0 && !reaches(row))
+                --row;
+            known = row >= vLo && row <= vHi;
+        } else if (reaches(vLo) && !reaches(vHi + 1)) {
+            const int guess = clampToInt(segment.guessRow(middle), vLo, vHi);
+            // The last j that the line reaches.
+            row = firstTrue(vLo, vHi, guess + 1, [&](int j) { return !reaches(j); }) - 1;
+            known = true;
         }
-        if (x == x1 && y == y1)
-            break;
-        const int twice = 2 * error;
-        if (twice >= dy) {
-            error += dy;
-            x += sx;
-        }
-        if (twice <= dx) {
-            error += dx;
-            y += sy;
-        }
+        if (known)
+            plot(u, row);
     }
     return pixels.touched();
 }
@@ -220,37 +422,107 @@ struct Span {
     int y, x0, x1;
 };
 
-// The rows of a ring: the pixels whose centres lie between `inner` and
-// `outer` from the centre, clipped to rows 0 to height - 1 and, roughly, to
-// columns -2 to width + 2.
-std::vector<Span> ringSpans(double cx, double cy, double inner, double outer, int width, int height)
+// A circle's distance from a pixel centre, compared exactly.
+class Ring {
+public:
+    Ring(double cx, double cy, double radius, double halfWidth)
+        : cx_(cx), cy_(cy), radius_ { radius, 0 }, outer_(twoSum(radius, halfWidth))
+        , inner_(twoSum(radius, -halfWidth)), hollow_(radius > halfWidth)
+    {
+    }
+
+    bool hollow() const { return hollow_; }
+    double outerEstimate() const { return outer_.hi; }
+
+    // The sign of |p - c| - r for the circle of radius r: the outer and inner
+    // edges of the ring, or the circle itself.
+    int compareOuter(double px, double py) const { return compare(px, py, outer_); }
+    int compareInner(double px, double py) const { return compare(px, py, inner_); }
+    int compareCircle(double px, double py) const { return compare(px, py, radius_); }
+
+private:
+    int compare(double px, double py, Split r) const
+    {
+        const double dx = px - cx_, dy = py - cy_;
+        const double estimate = dx * dx + dy * dy - r.hi * r.hi;
+        const double bound = Slack * (dx * dx + dy * dy + r.hi * r.hi);
+        if (const int sign = clearSign(estimate, bound))
+            return sign;
+        return exactDistanceSign(px, py, r);
+    }
+
+    int exactDistanceSign(double px, double py, Split r) const
+    {
+        ExactSum sum;
+        sum.addSquare(twoSum(px, -cx_));
+        sum.addSquare(twoSum(py, -cy_));
+        sum.addProduct(-r.hi, r.hi);
+        sum.addProduct(-2 * r.hi, r.lo);
+        sum.addProduct(-r.lo, r.lo);
+        return sum.sign();
+    }
+
+    double cx_, cy_;
+    Split radius_, outer_, inner_;
+    bool hollow_;
+};
+
+// The rows of a ring: the pixels whose centres lie between its inner and
+// outer edge, and in a row that the ring crosses without holding a pixel
+// centre on one side, the pixel the circle itself crosses it in. Rows 0 to
+// height - 1, columns -1 to width.
+std::vector<Span> ringSpans(double cx, double cy, double radius, int width, int height, int penWidth)
 {
     std::vector<Span> spans;
-    auto add = [&](int y, double a, double b) {
-        a = std::max(a, -2.0);
-        b = std::min(b, width + 2.0);
-        if (a > b)
-            return;
-        int x0 = static_cast<int>(std::ceil(a - 0.5));
-        int x1 = static_cast<int>(std::floor(b - 0.5));
-        if (x0 > x1) // narrower than a pixel: keep the one nearest the middle
-            x0 = x1 = static_cast<int>(std::floor((a + b) / 2));
-        spans.push_back({ y, x0, x1 });
-    };
-    const int top = static_cast<int>(std::clamp(std::floor(cy - outer), 0.0, double(height)));
-    const int bottom = static_cast<int>(std::clamp(std::floor(cy + outer), -1.0, height - 1.0));
+    const Ring ring(cx, cy, radius, penWidth / 2.0);
+    const int lo = -1, hi = width;
+    const double outer = ring.outerEstimate();
+    const double err = Slack * (std::abs(cy) + outer) + 1;
+    const int top = clampToInt(std::floor(cy - outer - err), 0, height);
+    const int bottom = clampToInt(std::floor(cy + outer + err), -1, height - 1);
+    const int middle = clampToInt(std::floor(cx), lo, hi); // the column nearest the centre
+    spans.reserve(2 * static_cast<std::size_t>(std::max(0, bottom - top + 1)));
     for (int y = top; y <= bottom; ++y) {
-        const double dy = y + 0.5 - cy;
-        const double dy2 = dy * dy;
-        if (dy2 > outer * outer)
+        const double py = y + 0.5;
+        if (ring.compareOuter(cx, py) > 0)
+            continue; // the ring misses this row
+        auto inOuter = [&](int x) { return ring.compareOuter(x + 0.5, py) <= 0; };
+        if (!inOuter(middle)) {
+            // Narrower than a pixel: the one under the centre, if in range.
+            if (middle == std::floor(cx))
+                spans.push_back({ y, middle, middle });
             continue;
-        const double xo = std::sqrt(outer * outer - dy2);
-        if (dy2 < inner * inner) {
-            const double xi = std::sqrt(inner * inner - dy2);
-            add(y, cx - xo, cx - xi);
-            add(y, cx + xi, cx + xo);
-        } else {
-            add(y, cx - xo, cx + xo);
+        }
+        const double dy = py - cy;
+        const double chord = std::sqrt(std::max(0.0, outer * outer - dy * dy));
+        const int left = firstTrue(lo, middle, clampToInt(std::ceil(cx - chord - 0.5), lo, hi), inOuter);
+        const int right = firstTrue(middle, hi, clampToInt(std::floor(cx + chord - 0.5), lo, hi) + 1,
+                              [&](int x) { return !inOuter(x); })
+            - 1;
+        auto inHole = [&](int x) { return ring.compareInner(x + 0.5, py) < 0; };
+        if (!ring.hollow() || !inHole(middle)) {
+            spans.push_back({ y, left, right });
+            continue;
+        }
+        const double inner = radius - penWidth / 2.0;
+        const double holeChord = std::sqrt(std::max(0.0, inner * inner - dy * dy));
+        const int holeLeft = firstTrue(left, middle, clampToInt(std::ceil(cx - holeChord - 0.5), lo, hi), inHole);
+        const int holeRight = firstTrue(middle, right, clampToInt(std::floor(cx + holeChord - 0.5), lo, hi) + 1,
+                                  [&](int x) { return !inHole(x); })
+            - 1;
+        // Where a side holds no pixel centre, the pixel the circle crosses
+        // the row in: left or right of the boundary between the two pixels.
+        if (left < holeLeft) {
+            spans.push_back({ y, left, holeLeft - 1 });
+        } else if (left > lo) {
+            const int x = ring.compareCircle(left, py) < 0 ? left - 1 : left;
+            spans.push_back({ y, x, x });
+        }
+        if (holeRight < right) {
+            spans.push_back({ y, holeRight + 1, right });
+        } else if (right < hi) {
+            const int x = ring.compareCircle(right + 1, py) <= 0 ? right + 1 : right;
+            spans.push_back({ y, x, x });
         }
     }
     return spans;
@@ -261,9 +533,9 @@ std::vector<Span> ringSpans(double cx, double cy, double inner, double outer, in
 // out anew each time.
 class RingCache {
 public:
-    const std::vector<Span>& get(double cx, double cy, double inner, double outer, int width, int height)
+    const std::vector<Span>& get(double cx, double cy, double radius, int penWidth, int width, int height)
     {
-        const Key key { cx, cy, inner, outer, width, height };
+        const Key key { cx, cy, radius, penWidth, width, height };
         ++clock_;
         Entry* oldest = &entries_[0];
         for (Entry& e : entries_) {
@@ -276,14 +548,14 @@ public:
         }
         oldest->key = key;
         oldest->used = clock_;
-        oldest->spans = ringSpans(cx, cy, inner, outer, width, height);
+        oldest->spans = ringSpans(cx, cy, radius, width, height, penWidth);
         return oldest->spans;
     }
 
 private:
     struct Key {
-        double cx = 0, cy = 0, inner = -1, outer = -1;
-        int width = 0, height = 0;
+        double cx = 0, cy = 0, radius = -1;
+        int penWidth = 0, width = 0, height = 0;
         bool operator==(const Key&) const = default;
     };
     struct Entry {
@@ -299,15 +571,13 @@ private:
 
 QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
 {
-    if (pen.style == 5)
+    if (pen.style == 5 || !finite(centre) || !std::isfinite(radius))
         return {};
     const int width = widthOf(pen);
     const Pattern pattern(pen.style, width);
     const double r = std::abs(radius);
-    const double outer = r + width / 2.0;
-    const double inner = std::max(0.0, r - width / 2.0);
     thread_local RingCache cache;
-    const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), inner, outer, image.width(), image.height());
+    const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), r, width, image.width(), image.height());
 
     Pixels pixels(image);
     for (const Span& s : spans) {

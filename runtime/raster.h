@@ -20,8 +20,14 @@ struct Pen {
 // Both shapes paint whole pixels straight into an RGB32 image, clipped to it,
 // and return the rectangle of pixels they may have changed (empty when none).
 // A point (x, y) lies in the pixel whose square [i, i+1) x [j, j+1) holds it.
+// Any finite coordinate, radius and width is drawn, each pixel decided with
+// exact arithmetic, and in time bounded by the image's size: a shape drawn
+// in part is the same pixels as the whole shape drawn on a larger image.
+// Pens wider than 16 pixels are drawn 16 wide, narrower than 1, 1 wide.
 
-// A line between two points, both end pixels included. A wider pen stamps a
+// A line between two points: both end pixels, and between them one pixel
+// for each step along the axis it goes further along, the one holding the
+// line's point at the middle of that step. A wider pen stamps a
 // width x width block, rounded from width 4 on, at every pixel of the line.
 QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen);
 

@@ -13,6 +13,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick bc python3 python3-xlib
   # the same on Wayland: a compositor and Qt's platform for it
   weston qt6-wayland
+  # fuzz harnesses: clang with libFuzzer and its sanitizer runtimes
+  clang libclang-rt-14-dev
 )
 
 missing=()

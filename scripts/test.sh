@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs the whole test suite twice:
 # an optimised build with warnings as errors (benchmarks built too), and a
-# build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the
+# runtime for about a minute.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -25,4 +26,7 @@ export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 run_suite "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug -DONDARO_SANITIZE=ON -DONDARO_BENCHMARKS=OFF
 
-echo "== all tests passed in both builds"
+echo "== fuzzing"
+"$root/scripts/fuzz.sh" "$root/build/fuzz"
+
+echo "== all tests passed in both builds, and fuzzing found no fault"

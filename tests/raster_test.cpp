@@ -5,7 +5,11 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <QSet>
+
+#include <climits>
 #include <cmath>
+#include <limits>
 
 using rt::raster::Pen;
 
@@ -53,6 +57,18 @@ private slots:
     void tinyCirclesAreDots();
     void shapesFarOutsideTheImageAreClippedQuickly();
     void aCircleDrawnAgainAfterOthersIsTheSame();
+
+    void aNearlyUprightLineFromFarAwayInksItsColumnAtWidth13();
+    void anUprightLineBetweenFarEndsInksEveryRow();
+    void anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd_data();
+    void anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd();
+    void aFarLineDrawsThePixelsOfTheSameLineDrawnNear_data();
+    void aFarLineDrawsThePixelsOfTheSameLineDrawnNear();
+    void aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide();
+    void aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt_data();
+    void aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt();
+    void hugeAndNonsensicalPenWidthsAreDrawnAsTheWidestPenOrThinnest();
+    void shapesWithTheLargestFloatsAreSafeAndQuick();
 };
 
 void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen_data()
@@ -67,6 +83,9 @@ void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen_data()
     QTest::newRow("a single point") << QPointF(5.2, 5.7) << QPointF(5.2, 5.7) << 1 << QRect(5, 5, 1, 1);
     QTest::newRow("two wide") << QPointF(10, 20) << QPointF(15, 20) << 2 << QRect(10, 20, 7, 2);
     QTest::newRow("three wide") << QPointF(10, 20) << QPointF(15, 20) << 3 << QRect(9, 19, 8, 3);
+    // Two rows above the image, running past both sides: the lowest row of
+    // the round 5-wide stamp is all that shows.
+    QTest::newRow("five wide, just above the image") << QPointF(-50, -2) << QPointF(150, -2) << 5 << QRect(0, 0, 100, 1);
 }
 
 void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen()
@@ -183,6 +202,186 @@ void RasterTest::aCircleDrawnAgainAfterOthersIsTheSame()
     again.fill(background);
     rt::raster::circle(again, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
     QCOMPARE(again, first);
+}
+
+// Far coordinates: a float reaches 3.4e38, where a double's step is about
+// 4e22 pixels, so these lines and circles are only right if the rasteriser
+// decides each pixel exactly.
+
+void RasterTest::aNearlyUprightLineFromFarAwayInksItsColumnAtWidth13()
+{
+    QImage image = blank();
+    rt::raster::line(image, QPointF(5.6e-40f, 3.85e37f), QPointF(9.4e-38f, -2.0e38f), Pen { 13, 0, ink });
+    // The line runs inside column 0; the round stamp reaches 6 pixels on.
+    QCOMPARE(inkedRect(image), QRect(0, 0, 7, 80));
+    QCOMPARE(count(image), 7 * 80);
+}
+
+void RasterTest::anUprightLineBetweenFarEndsInksEveryRow()
+{
+    QImage image = blank();
+    const QRect touched = rt::raster::line(image, QPointF(50.5, -1e19), QPointF(50.5, 1e19), Pen { 1, 0, ink });
+    QCOMPARE(inkedRect(image), QRect(50, 0, 1, 80));
+    QCOMPARE(count(image), 80);
+    QCOMPARE(touched, QRect(50, 0, 1, 80));
+}
+
+void RasterTest::anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd_data()
+{
+    QTest::addColumn<QPointF>("far");
+    QTest::newRow("1e17 to the right") << QPointF(1e17, 3e16);
+    QTest::newRow("1e30 up and left") << QPointF(-1e30, -7e29);
+    QTest::newRow("1e30 straight down") << QPointF(10.25, 1e30);
+    QTest::newRow("largest floats") << QPointF(3.4e38, -3.4e38);
+    QTest::newRow("smallest floats beside largest") << QPointF(1.4e-45, 3.4e38);
+}
+
+void RasterTest::anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd()
+{
+    QFETCH(QPointF, far);
+    for (bool backwards : { false, true }) {
+        QImage image = blank();
+        const QPointF inside(10.25, 20.75);
+        if (backwards)
+            rt::raster::line(image, far, inside, Pen { 1, 0, ink });
+        else
+            rt::raster::line(image, inside, far, Pen { 1, 0, ink });
+        QVERIFY(inked(image, 10, 20));
+        // From the end pixel a path of ink, one pixel a step, leaves the image.
+        QPoint at(10, 20);
+        QSet<QPoint> seen { at };
+        int steps = 0;
+        while (image.rect().contains(at)) {
+            QPoint next(-1, -1);
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const QPoint p = at + QPoint(dx, dy);
+                    if (!seen.contains(p) && (!image.rect().contains(p) || inked(image, p.x(), p.y())))
+                        next = image.rect().contains(p) || next == QPoint(-1, -1) ? p : next;
+                }
+            QVERIFY2(next != QPoint(-1, -1), qPrintable(QString("the ink stops at (%1, %2)").arg(at.x()).arg(at.y())));
+            seen.insert(next);
+            at = next;
+            ++steps;
+        }
+        QCOMPARE(count(image), steps); // nothing but the path
+    }
+}
+
+void RasterTest::aFarLineDrawsThePixelsOfTheSameLineDrawnNear_data()
+{
+    // Each far segment lies on the same straight line as the near one, its
+    // ends exactly where the near one's direction carries them.
+    QTest::addColumn<QPointF>("nearFrom");
+    QTest::addColumn<QPointF>("nearTo");
+    QTest::addColumn<QPointF>("farFrom");
+    QTest::addColumn<QPointF>("farTo");
+    QTest::addColumn<int>("width");
+    const double k = std::ldexp(1.0, 100);
+    // Half a step, where the line passes exactly between two pixel rows, and
+    // exact arithmetic alone tells which side it is on.
+    QTest::newRow("from the corner, 2^100 away")
+        << QPointF(0, 0) << QPointF(192, 128) << QPointF(0, 0) << QPointF(3 * k, 2 * k) << 1;
+    QTest::newRow("both ends 2^100 away")
+        << QPointF(-300, -200) << QPointF(300, 200) << QPointF(-3 * k, -2 * k) << QPointF(3 * k, 2 * k) << 1;
+    QTest::newRow("steep, both ends far, wide pen")
+        << QPointF(-200, -300) << QPointF(200, 300) << QPointF(-2 * k, -3 * k) << QPointF(2 * k, 3 * k) << 3;
+    const double m = std::ldexp(1.0, 48);
+    QTest::newRow("from inside, 2^48 away")
+        << QPointF(10.25, 60.5) << QPointF(10.25 + 3 * 64, 60.5 - 2 * 64) << QPointF(10.25, 60.5)
+        << QPointF(10.25 + 3 * m, 60.5 - 2 * m) << 2;
+}
+
+void RasterTest::aFarLineDrawsThePixelsOfTheSameLineDrawnNear()
+{
+    QFETCH(QPointF, nearFrom);
+    QFETCH(QPointF, nearTo);
+    QFETCH(QPointF, farFrom);
+    QFETCH(QPointF, farTo);
+    QFETCH(int, width);
+    QImage nearImage = blank(), farImage = blank();
+    rt::raster::line(nearImage, nearFrom, nearTo, Pen { width, 0, ink });
+    rt::raster::line(farImage, farFrom, farTo, Pen { width, 0, ink });
+    QVERIFY(count(nearImage) > 50);
+    QCOMPARE(farImage, nearImage);
+}
+
+void RasterTest::aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide()
+{
+    // From (0.5, 0.5) to (2^100, 2^99) the slope is a hair under one half:
+    // at the middle of every odd column the line passes just below a pixel
+    // corner, where a slope of exactly one half would meet it. Only exact
+    // arithmetic sees the hair, 2^-102 of a pixel.
+    QImage image = blank();
+    rt::raster::line(image, QPointF(0.5, 0.5), QPointF(std::ldexp(1.0, 100), std::ldexp(1.0, 99)), Pen { 1, 0, ink });
+    for (int x = 0; x < image.width(); ++x)
+        QVERIFY2(inked(image, x, x / 2), qPrintable(QString("column %1").arg(x)));
+    QCOMPARE(count(image), image.width());
+}
+
+void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt_data()
+{
+    QTest::addColumn<QPointF>("centre");
+    QTest::addColumn<double>("radius");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRect>("covered");
+    // Its lowest point at y = 40.25: the pixel centres within half a pixel
+    // of the rim are those of row 40, bent by less than 1e-12 over the image.
+    const double k = std::ldexp(1.0, 50);
+    QTest::newRow("2^50 above, its bottom across the image")
+        << QPointF(50.5, -k) << k + 40.25 << 1 << QRect(0, 40, 100, 1);
+    // The rim at x = 0 exactly, the pen 5 wide: the centres of columns 0
+    // and 1 lie 0.5 and 1.5 and a little more from it, those of column 2 a
+    // little more than 2.5, just outside.
+    QTest::newRow("1e30 to the left, its rim on the left edge")
+        << QPointF(-1e30, 40) << 1e30 << 5 << QRect(0, 0, 2, 80);
+    QTest::newRow("3e38 across, all outside") << QPointF(50, 40) << 3e38 << 1 << QRect();
+    QTest::newRow("far away and small") << QPointF(3e38, -3e38) << 10.0 << 1 << QRect();
+}
+
+void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt()
+{
+    QFETCH(QPointF, centre);
+    QFETCH(double, radius);
+    QFETCH(int, width);
+    QFETCH(QRect, covered);
+    QImage image = blank();
+    const QRect touched = rt::raster::circle(image, centre, radius, Pen { width, 0, ink });
+    QCOMPARE(inkedRect(image), covered);
+    QCOMPARE(count(image), covered.width() * covered.height());
+    QCOMPARE(touched, covered);
+}
+
+void RasterTest::hugeAndNonsensicalPenWidthsAreDrawnAsTheWidestPenOrThinnest()
+{
+    QImage widest = blank(), huge = blank(), thinnest = blank(), negative = blank();
+    rt::raster::line(widest, QPointF(20, 40), QPointF(80, 40), Pen { 16, 0, ink });
+    rt::raster::line(huge, QPointF(20, 40), QPointF(80, 40), Pen { 32767, 0, ink });
+    rt::raster::line(thinnest, QPointF(20, 40), QPointF(80, 40), Pen { 1, 0, ink });
+    rt::raster::line(negative, QPointF(20, 40), QPointF(80, 40), Pen { INT_MIN, 0, ink });
+    QCOMPARE(huge, widest);
+    QCOMPARE(negative, thinnest);
+    QImage wideCircle = blank(), hugeCircle = blank();
+    rt::raster::circle(wideCircle, QPointF(50, 40), 20, Pen { 16, 1, ink });
+    rt::raster::circle(hugeCircle, QPointF(50, 40), 20, Pen { INT_MAX, 1, ink });
+    QCOMPARE(hugeCircle, wideCircle);
+}
+
+void RasterTest::shapesWithTheLargestFloatsAreSafeAndQuick()
+{
+    constexpr float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
+    const float values[] = { -big, -1e19f, -tiny, 0, tiny, 0.5f, 1e17f, big };
+    QImage image = blank();
+    QElapsedTimer timer;
+    timer.start();
+    for (float a : values)
+        for (float b : values)
+            for (std::int16_t style : { 0, 2 }) {
+                rt::raster::line(image, QPointF(a, b), QPointF(b, -a), Pen { 16, style, ink });
+                rt::raster::circle(image, QPointF(a, 40), b, Pen { 16, style, ink });
+                rt::raster::circle(image, QPointF(50, b), a, Pen { 2, style, ink });
+            }
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
 
 QTEST_GUILESS_MAIN(RasterTest)

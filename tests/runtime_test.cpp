@@ -13,6 +13,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QWindow>
 #include <QTimer>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -22,6 +24,7 @@
 
 #include <array>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,25 @@ struct Fixture {
     std::vector<std::string> log;
 };
 
+// Acknowledges every message box that opens, as a user would, once it has
+// told `seen` about it.
+class Acknowledger {
+public:
+    explicit Acknowledger(std::function<void(QMessageBox*)> seen)
+    {
+        QObject::connect(&timer_, &QTimer::timeout, [seen = std::move(seen)] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                seen(box);
+                box->accept();
+            }
+        });
+        timer_.start(10);
+    }
+
+private:
+    QTimer timer_;
+};
+
 } // namespace
 
 class RuntimeTest : public QObject {
@@ -69,8 +91,12 @@ private slots:
     void inputDuringAHandlerWaitsAndArrivesAfterItInOrder();
     void aCloseRequestDuringAHandlerUnloadsAfterIt();
     void unloadEndsTheProgramOnlyAfterTheHandlerReturns();
+    void eventsOfAnUnloadedFormAreDropped();
     void aFailingOperationEndsTheHandlerButNotTheProgram();
     void theDefaultReporterNamesTheOperationInAMessageBox();
+    void whateverAHandlerThrowsIsReportedAndTheNextEventHandled_data();
+    void whateverAHandlerThrowsIsReportedAndTheNextEventHandled();
+    void inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged();
     void invalidPenSettingsAndColoursAreRuntimeErrors_data();
     void invalidPenSettingsAndColoursAreRuntimeErrors();
     void drawingReachesTheScreenWhileAHandlerRuns();
@@ -170,10 +196,11 @@ void RuntimeTest::aCloseRequestDuringAHandlerUnloadsAfterIt()
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->widget()->close(); // the window manager's close button
         f.log.push_back(f.form->isLoaded() ? "still loaded" : "unloaded too early");
+        f.log.push_back(f.form->widget()->isVisible() ? "still shown" : "hidden too early");
     });
     f.form->load();
     f.click("cmdA");
-    const std::vector<std::string> expected { "still loaded", "all unloaded" };
+    const std::vector<std::string> expected { "still loaded", "still shown", "all unloaded" };
     QCOMPARE(f.log, expected);
     QVERIFY(!f.form->isLoaded());
     QVERIFY(!f.form->widget()->isVisible());
@@ -190,6 +217,22 @@ void RuntimeTest::unloadEndsTheProgramOnlyAfterTheHandlerReturns()
     f.click("cmdA");
     const std::vector<std::string> expected { "after Unload", "all unloaded" };
     QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::eventsOfAnUnloadedFormAreDropped()
+{
+    // Input that still reaches the controls of a window that has gone, as
+    // Start clicked after Exit during a run does, runs no handler.
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] { f.form->Unload(); });
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back("B"); });
+    f.form->on(rt::Event::Change, "bar", [&] { f.log.push_back("bar"); });
+    f.form->load();
+    f.click("cmdA");
+    QVERIFY(!f.form->isLoaded());
+    qobject_cast<QAbstractButton*>(f.form->control("cmdB").widget())->click();
+    qobject_cast<QScrollBar*>(f.form->control("bar").widget())->setValue(7);
+    QCOMPARE(f.log, std::vector<std::string> { "all unloaded" });
 }
 
 void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
@@ -222,16 +265,84 @@ void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
     form.load();
 
     QString shown;
-    QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        QVERIFY(box);
-        shown = box->text();
-        box->accept();
-    });
+    const Acknowledger acknowledger([&](QMessageBox* box) { shown = box->text(); });
     QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
     QVERIFY2(shown.startsWith("DrawWidth: "), qPrintable(shown));
     QTest::mouseClick(form.control("cmdB").widget(), Qt::LeftButton);
     QVERIFY(handledAfter);
+}
+
+void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled_data()
+{
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("a runtime error") << 0 << "Line";
+    QTest::newRow("a standard exception") << 1 << "Internal error";
+    QTest::newRow("an int") << 2 << "Internal error";
+    QTest::newRow("a C string") << 3 << "Internal error";
+    QTest::newRow("a struct of its own") << 4 << "Internal error";
+}
+
+void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled()
+{
+    QFETCH(int, which);
+    QFETCH(QString, operation);
+    struct Odd { };
+    const std::function<void()> throws[] = {
+        [] { throw rt::RuntimeError("Line", "a coordinate is not a finite number"); },
+        [] { throw std::logic_error("broken"); },
+        [] { throw 42; },
+        [] { throw "text"; },
+        [] { throw Odd {}; },
+    };
+    Fixture f;
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.click("cmdB"); // waits for this handler
+        throws[which]();
+    });
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back(f.dispatcher.busy() ? "B" : "B, not busy?"); });
+    f.form->load();
+    f.click("cmdA");
+    QVERIFY(!f.dispatcher.busy());
+    f.click("cmdB");
+    // A close request still ends the program.
+    f.form->widget()->close();
+    const std::vector<std::string> expected { "error " + operation.toStdString(), "B", "B", "all unloaded" };
+    QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged()
+{
+    rt::Dispatcher dispatcher; // with the reporter a user sees
+    rt::Form form(window, dispatcher);
+    std::vector<std::string> log;
+    QWindow* window = nullptr;
+    QWidget* b = form.control("cmdB").widget();
+    // A click as the window system hands it over: queued for the window,
+    // delivered only when an event loop runs.
+    auto queueClickOnB = [&] {
+        const QPointF at = b->mapTo(form.widget(), QPointF(b->rect().center()));
+        for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
+            QCoreApplication::postEvent(window,
+                new QMouseEvent(type, at, window->mapToGlobal(at), Qt::LeftButton,
+                    type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier));
+    };
+    form.on(rt::Event::Click, "cmdA", [&] {
+        log.push_back("A");
+        queueClickOnB();
+        queueClickOnB();
+        form.DrawWidth(0);
+    });
+    form.on(rt::Event::Click, "cmdB", [&] { log.push_back(QApplication::activeModalWidget() ? "B under the box" : "B"); });
+    form.load();
+    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
+    window = form.widget()->windowHandle();
+
+    const Acknowledger acknowledger([&](QMessageBox*) { log.push_back("error acknowledged"); });
+    QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
+    QTRY_COMPARE(log.size(), std::size_t(4));
+    const std::vector<std::string> expected { "A", "error acknowledged", "B", "B" };
+    QCOMPARE(log, expected);
 }
 
 void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors_data()

@@ -17,8 +17,13 @@
 # ONDARO_E2E_KEEP=1 keeps it after a pass too.
 #
 # Cleanup: a trap stops the program and Xvfb when the script ends in any way,
-# and a watcher process does it if the script is killed outright. The watcher
-# also stops a script that overruns $ONDARO_E2E_DEADLINE seconds (default 100).
+# and a watcher process does it if the script is killed outright.
+#
+# Time limits follow from what a script waits for, not from a total that a
+# slow or loaded machine may overrun: each wait has its own limit (the
+# program's exit, a finished run, a window), and the watcher stops a script
+# only when it has neither reported progress nor begun a wait for
+# $ONDARO_E2E_IDLE_LIMIT seconds (default 60) beyond that wait's limit.
 
 set -u
 set -o pipefail
@@ -44,14 +49,35 @@ E2E_WIN=
 E2E_FAILED=0
 E2E_EXIT_STATUS=
 E2E_T0=$(date +%s.%N)
-E2E_DEADLINE=${ONDARO_E2E_DEADLINE:-100}
+E2E_IDLE_LIMIT=${ONDARO_E2E_IDLE_LIMIT:-60}
 
 # --- reporting -----------------------------------------------------------
 
 e2e_now() { date +%s.%N; }
 e2e_since() { echo "$(e2e_now) - $1" | bc; }
-e2e_log() { printf '[%s %6.2fs] %s\n' "$E2E_NAME" "$(e2e_since "$E2E_T0")" "$*"; }
-e2e_pass() { printf 'PASS: %s\n' "$*"; }
+e2e_log() {
+    e2e_allow 0
+    printf '[%s %6.2fs] %s\n' "$E2E_NAME" "$(e2e_since "$E2E_T0")" "$*"
+}
+e2e_pass() {
+    e2e_allow 0
+    printf 'PASS: %s\n' "$*"
+}
+
+# e2e_allow SECONDS: the script is about to wait up to SECONDS (0 when it
+# merely made progress); the watcher lets it run until then and
+# E2E_IDLE_LIMIT seconds more. Only ever moves the watcher's deadline later;
+# works inside $(...) too.
+e2e_allow() {
+    local until current
+    [[ -n $E2E_WORK && -d $E2E_WORK ]] || return 0
+    until=$(($(date +%s) + ${1%.*} + E2E_IDLE_LIMIT))
+    current=$(cat "$E2E_WORK/deadline" 2>/dev/null) || current=0
+    if ((until > current)); then
+        echo "$until" >"$E2E_WORK/deadline.$BASHPID" && mv -f "$E2E_WORK/deadline.$BASHPID" "$E2E_WORK/deadline"
+    fi
+    return 0
+}
 
 # e2e_fail MESSAGE: reports a failed check and ends the script, also when
 # called inside $(...), where exit alone would end only the subshell.
@@ -97,14 +123,24 @@ e2e_begin() {
 }
 
 e2e_start_watcher() {
-    local script=$$ work=$E2E_WORK ticks_left=$((E2E_DEADLINE * 2)) name=$E2E_NAME
+    local script=$$ work=$E2E_WORK name=$E2E_NAME idle=$E2E_IDLE_LIMIT
+    e2e_allow 0
     (
         trap - EXIT INT TERM HUP
+        stopped=0
         while kill -0 "$script" 2>/dev/null; do
             sleep 0.5
-            if ((--ticks_left == 0)); then
-                echo "FAIL: [$name] still running after ${E2E_DEADLINE}s; stopped" >&2
+            deadline=$(cat "$work/deadline" 2>/dev/null) || continue
+            if ((!stopped && $(date +%s) > deadline)); then
+                echo "FAIL: [$name] neither progressed nor waited for anything in ${idle}s; stopped" >&2
                 kill -TERM "$script" 2>/dev/null
+                # Bash runs its trap only once the command it waits for ends:
+                # end that command too (its other children are the program
+                # and Xvfb, which the trap stops anyway; this is one of them).
+                for child in $(cat "/proc/$script/task/$script/children" 2>/dev/null); do
+                    ((child != BASHPID)) && kill -TERM "$child" 2>/dev/null
+                done
+                stopped=1
             fi
         done
         # The script is gone without cleaning up (it was killed outright).
@@ -300,6 +336,7 @@ e2e_stop_program() {
 # E2E_EXIT_STATUS. Must not run inside $(...): only this shell can collect
 # the program's status.
 e2e_wait_exit() {
+    e2e_allow "$1"
     e2e_wait_gone "$E2E_PROGRAM_PID" "$1" || e2e_fail "the program still runs ${1}s later"
     wait "$E2E_PROGRAM_PID"
     # shellcheck disable=SC2034 # for the test scripts
@@ -315,6 +352,7 @@ e2e_wait_exit() {
 # program), and for its first paint; sets E2E_WIN.
 e2e_wait_window() {
     local limit=30 start id
+    e2e_allow "$limit"
     start=$(e2e_now)
     while [[ -z $E2E_WIN ]]; do
         e2e_alive "$E2E_PROGRAM_PID" \
@@ -570,6 +608,7 @@ e2e_curve_reach() {
 # program's life has finished (the letters show) and prints the capture.
 e2e_wait_first_run_end() {
     local limit=$1 name=${2:-run-end} start f
+    e2e_allow "$limit"
     start=$(e2e_now)
     while :; do
         f=$(e2e_capture "$name")
@@ -654,6 +693,7 @@ e2e_picture_complete() {
 # last capture.
 e2e_burst_wait_settled() {
     local name=$1 limit=$2 start f g same
+    e2e_allow "$limit"
     start=$(e2e_now)
     while :; do
         (($(echo "$(e2e_since "$start") > $limit" | bc))) \

@@ -1,0 +1,113 @@
+// The canvas of a window, driven by any sequence of pen settings, lines,
+// circles and colours, some of it inside a handler: every call either draws
+// or raises the runtime's error, a rejected setting leaves the pen as it
+// was, and nothing else escapes.
+
+#include "input.h"
+
+#include "runtime/canvas.h"
+#include "runtime/dispatcher.h"
+#include "runtime/runtime_error.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+void require(bool holds, const char* what)
+{
+    if (!holds) {
+        std::fprintf(stderr, "fuzz_canvas: %s\n", what);
+        std::abort();
+    }
+}
+
+struct World {
+    World()
+    {
+        target.resize(120, 90);
+        target.show();
+        dispatcher.setReporter([this](const rt::RuntimeError&) { ++errors; });
+    }
+
+    QWidget target;
+    rt::Dispatcher dispatcher;
+    int errors = 0;
+};
+
+World* world = nullptr;
+
+// One call of the sequence; false once the input is used up.
+void step(rt::Canvas& canvas, fuzz::Input& in)
+{
+    const auto op = in.take<std::uint8_t>();
+    auto colour = [&]() -> std::optional<rt::Color> {
+        const auto value = in.take<std::uint32_t>();
+        if (value & 0x80000000u)
+            return std::nullopt;
+        return value & 0x01FFFFFFu; // now and then beyond 24 bits
+    };
+    const std::int16_t mode = canvas.scaleMode(), width = canvas.drawWidth(), style = canvas.drawStyle();
+    try {
+        switch (op % 6) {
+        case 0: canvas.ScaleMode(in.take<std::int16_t>()); break;
+        case 1: canvas.DrawWidth(in.take<std::int16_t>()); break;
+        case 2: canvas.DrawStyle(in.take<std::int16_t>()); break;
+        case 3: {
+            const float x1 = in.take<float>(), y1 = in.take<float>(), x2 = in.take<float>(), y2 = in.take<float>();
+            canvas.Line(x1, y1, x2, y2, colour());
+            break;
+        }
+        case 4: {
+            const float x = in.take<float>(), y = in.take<float>(), r = in.take<float>();
+            canvas.Circle(x, y, r, colour());
+            break;
+        }
+        case 5: canvas.present(); break;
+        }
+    } catch (const rt::RuntimeError&) {
+        require(canvas.scaleMode() == mode && canvas.drawWidth() == width && canvas.drawStyle() == style,
+            "a rejected call changed the pen");
+    }
+    require(canvas.scaleMode() == rt::ScaleTwips || canvas.scaleMode() == rt::ScalePixels, "an unknown scale mode");
+    require(canvas.drawWidth() >= 1, "a pen width below 1");
+    require(canvas.drawStyle() >= rt::StyleSolid && canvas.drawStyle() <= rt::StyleInsideSolid, "an unknown style");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    (void)argc;
+    (void)argv;
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static int qtArgc = 1;
+    static char name[] = "fuzz_canvas";
+    static char* qtArgv[] = { name, nullptr };
+    static QApplication app(qtArgc, qtArgv);
+    world = new World;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    fuzz::Input in(data, size);
+    rt::Canvas canvas(&world->target, QSize(120, 90), QColor(192, 192, 192), world->dispatcher,
+        [] { return QColor(0, 0, 0); });
+    // The first byte says how many calls come outside a handler; the rest
+    // run inside one, where drawing is presented as it goes.
+    const int outside = in.take<std::uint8_t>() % 16;
+    for (int i = 0; i < outside && !in.empty(); ++i)
+        step(canvas, in);
+    world->dispatcher.raise([&] {
+        require(world->dispatcher.busy(), "a handler runs while the dispatcher is idle");
+        for (int i = 0; i < 64 && !in.empty(); ++i)
+            step(canvas, in);
+    });
+    require(!world->dispatcher.busy(), "the dispatcher stayed busy after the handler");
+    return 0;
+}
