@@ -17,7 +17,14 @@ namespace {
 // blocks, and they drop it. Delivered now, it reaches its controls, which
 // hand it to the dispatcher, still busy: it is handled, in order, once the
 // box is acknowledged. Timers wait for the event loop.
-void deliverWaitingInput() { QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers); }
+// Input set aside while the window system was served during the handler is
+// delivered only when the event loop is woken, hence the wake-up first.
+void deliverWaitingInput()
+{
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        loop->wakeUp();
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+}
 
 void showError(const RuntimeError& error)
 {
