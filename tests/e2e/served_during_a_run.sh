@@ -61,12 +61,14 @@ e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended"
 (($(echo "$(e2e_since "$pressed") < $RUN_S" | bc))) || e2e_fail "the checks outlasted the run; they prove nothing"
 
 # --- input during a run ------------------------------------------------
-# Wait for the first run to end, then start another and, while it lasts:
-# Space (Start has the focus again), a click on Start, and a request to close
-# the window. In order, that is two more runs and then the end; out of order,
-# the end would come sooner; anything lost or left waiting, fewer runs or no
-# end.
-sleep "$(echo "$RUN_S - $(e2e_since "$pressed") + 1" | bc)"
+# How long a whole run takes here: its counts' 4.001 s and the drawing.
+e2e_wait_first_run_end 60 first-run-end >/dev/null
+run=$(e2e_since "$pressed")
+e2e_log "the first run took ${run}s"
+# Then another and, while it lasts: Space (Start has the focus again), a
+# click on Start, and a request to close the window. In order, that is two
+# more runs and then the end; out of order, the end would come sooner;
+# anything lost or left waiting, fewer runs or no end.
 xdotool key space
 pressed=$(e2e_now)
 sleep 0.5
@@ -77,5 +79,5 @@ e2e_wait_exit 60
 took=$(e2e_since "$pressed")
 ((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 (($(echo "$took >= 3 * $RUN_S" | bc))) || e2e_fail "the program ended ${took}s after the press: fewer than three runs"
-(($(echo "$took < 4 * $RUN_S" | bc))) || e2e_fail "the program ended ${took}s after the press: more than three runs"
+(($(echo "$took < 3.5 * $run" | bc))) || e2e_fail "the program ended ${took}s after the press: more than three runs of ${run}s"
 e2e_pass "a key and a click made during a run gave two more runs, then the close request ended the program (${took}s, three runs)"
