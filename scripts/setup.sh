@@ -11,6 +11,12 @@ packages=(
   # end-to-end tests in a real X window, their screenshots, timing and the
   # window manager's close request
   xvfb xdotool x11-utils imagemagick bc python3
+  # the window read as a screen reader reads it, over AT-SPI in a D-Bus
+  # session of the test's own
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # the Debian package: built with the libraries' dependencies worked out,
+  # checked, installed and started
+  dpkg-dev file lintian appstream desktop-file-utils man-db
 )
 
 missing=()
