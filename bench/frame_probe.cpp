@@ -4,7 +4,11 @@
 // time of the call, CLOCK_MONOTONIC in nanoseconds as 8 bytes, to the file
 // descriptor named in ONDARO_FRAME_PROBE_FD, then passes the call on.
 // It changes nothing else, so the programs it is loaded into run as they
-// would without it.
+// would without it; only with ONDARO_FRAME_PROBE_EXIT=1 the program ends
+// right after its first frame, which lets a profiler see start-up alone:
+//
+//   ONDARO_FRAME_PROBE_EXIT=1 LD_PRELOAD=build/bench/libondaro_frame_probe.so
+//   perf record -g build/app/ondaro
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -12,6 +16,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +31,12 @@ int probeFd()
 
 void frame()
 {
+    static const bool exitAtFirst = [] {
+        const char* v = std::getenv("ONDARO_FRAME_PROBE_EXIT");
+        return v && std::string_view(v) == "1";
+    }();
+    if (exitAtFirst)
+        _exit(0);
     if (probeFd() < 0)
         return;
     timespec t {};

@@ -96,6 +96,7 @@ void Form::build(const FormSpec& layout)
         if (c.container)
             parent = control(c.container).widget();
         const QString text = textOf(c);
+        const std::optional<QFont> font = c.font ? std::optional(toQFont(*c.font)) : std::nullopt;
         const std::string name = c.name;
         std::unique_ptr<Control> control;
         QWidget* w = nullptr;
@@ -112,6 +113,10 @@ void Form::build(const FormSpec& layout)
         }
         case ControlKind::TextBox: {
             QLineEdit* edit = c.caption ? new CaptionBoxWidget(parent) : new QLineEdit(parent);
+            // Before the text: a text box lays its text out as soon as it
+            // gets it, and would otherwise do so in the default font first.
+            if (font)
+                edit->setFont(*font);
             setBackground(edit, QPalette::Base, c.backColor);
             if (c.caption) {
                 edit->setFrame(false);
@@ -165,8 +170,8 @@ void Form::build(const FormSpec& layout)
         w->setObjectName(QString::fromUtf8(c.name));
         if (c.accessibleName)
             w->setAccessibleName(QString::fromUtf8(c.accessibleName));
-        if (c.font)
-            w->setFont(toQFont(*c.font));
+        if (font)
+            w->setFont(*font);
         w->setGeometry(pixelRect(c.twips));
         if (!c.visible)
             w->hide();

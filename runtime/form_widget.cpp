@@ -6,6 +6,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace rt {
 
 FormWidget::FormWidget()
@@ -20,9 +22,17 @@ void FormWidget::paintEvent(QPaintEvent* event)
 {
     if (!canvas_)
         return;
+    // In bands of a few rows, also at twice the pixels on a scaled screen:
+    // Qt spreads a taller copy over the threads of its pool, which it starts
+    // for it, and that costs more than a whole window's copy on one thread.
+    constexpr int BandRows = 32;
     QPainter painter(this);
-    const QRect dirty = event->rect();
-    painter.drawImage(dirty.topLeft(), canvas_->image(), dirty);
+    for (const QRect& dirty : event->region()) {
+        for (int top = dirty.top(); top <= dirty.bottom(); top += BandRows) {
+            const QRect band(dirty.left(), top, dirty.width(), std::min(BandRows, dirty.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), canvas_->image(), band);
+        }
+    }
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)
