@@ -86,7 +86,12 @@ pass "lintian reports no error and no warning"
 
 echo "== installing"
 installed=1
-(cd "$build" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q "./$(basename "$deb")") >"$unpacked/apt.log" 2>&1 \
+# Slim Debian images tell dpkg to leave out manual pages and documents; the
+# package's own are part of what is checked, so they are let in.
+(cd "$build" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+  -o Dpkg::Options::=--path-include=/usr/share/man/man1/ondaro.1.gz \
+  -o Dpkg::Options::=--path-include='/usr/share/doc/ondaro/*' \
+  "./$(basename "$deb")") >"$unpacked/apt.log" 2>&1 \
   || { cat "$unpacked/apt.log"; fail "apt-get install failed"; }
 dpkg-query -W -f='${Status}' ondaro | grep -q 'install ok installed' || fail "dpkg does not list ondaro as installed"
 pass "apt-get installed $(dpkg-query -W -f='${Package} ${Version}' ondaro)"
