@@ -122,6 +122,17 @@ for heading in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS"; do
 done
 grep -q -- '--steady-pace' <<<"$page" || fail "the manual page does not tell of --steady-pace"
 pass "man ondaro shows the manual page without warnings"
+# The manual page tells of every option that --help lists (--help needs no
+# display; a program without a command line of its own would try to open one).
+if help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 ondaro --help 2>/dev/null); then
+  options=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+  for option in $options; do
+    grep -q -- "$option" <<<"$page" || fail "ondaro --help lists $option, the manual page does not"
+  done
+  pass "the manual page tells of every option ondaro --help lists: $(tr '\n' ' ' <<<"$options")"
+else
+  echo "NOTE: ondaro --help did not answer without a display; its options were not compared with the manual page"
+fi
 
 echo "== the installed program, started as its menu entry starts it"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/ondaro.desktop)
