@@ -9,6 +9,8 @@
 // preloaded probe (frame_probe.cpp) that reports each frame they present.
 // The program's run is started with Space, Start having the focus, through
 // xdotool; it has ended when no frame has come for half a second.
+// ONDARO_BENCH_PROGRAM names another build of the program to measure, to
+// compare two versions against the same empty window.
 
 #include <benchmark/benchmark.h>
 
@@ -177,11 +179,13 @@ double median(std::vector<double> v)
 void BM_StartUpAgainstAnEmptyWindow(benchmark::State& state)
 {
     Display display;
+    const char* other = std::getenv("ONDARO_BENCH_PROGRAM");
+    const std::string program = other ? other : ONDARO_PROGRAM;
     std::vector<double> ms, emptyMs, mib, emptyMib, threads, emptyThreads;
     try {
         for (auto _ : state) {
             const Start empty = startOnce(ONDARO_EMPTY_WINDOW, display.name(), false);
-            const Start ondaro = startOnce(ONDARO_PROGRAM, display.name(), true);
+            const Start ondaro = startOnce(program, display.name(), true);
             state.SetIterationTime(ondaro.firstFrameMs / 1000.0);
             emptyMs.push_back(empty.firstFrameMs);
             ms.push_back(ondaro.firstFrameMs);
