@@ -1,7 +1,5 @@
 #include "fonts.h"
 
-#include <QFontDatabase>
-
 #include <cmath>
 #include <string_view>
 
@@ -30,9 +28,13 @@ QStringList fontFamilies(const FontSpec& wanted)
 {
     const QString name = QString::fromUtf8(wanted.name);
     QStringList families;
-    // A real symbol font would show its own glyphs for the mapped Unicode
-    // text, so "Symbol" is always replaced.
-    if (wanted.charset != CharsetSymbol && QFontDatabase::hasFamily(name))
+    // The named family comes first and the substitutes after it: Qt takes
+    // the first one installed, by its exact name. (Asking the font database
+    // whether a family is installed would cost a start-up many milliseconds
+    // of font configuration alias matching, family by family.) A real
+    // symbol font would show its own glyphs for the mapped Unicode text, so
+    // "Symbol" is always replaced.
+    if (wanted.charset != CharsetSymbol)
         families << name;
     for (const Substitute& s : substitutes) {
         if (s.name == wanted.name) {

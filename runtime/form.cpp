@@ -4,6 +4,7 @@
 #include "fonts.h"
 #include "form_widget.h"
 #include "text_encoding.h"
+#include "widgets.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +59,7 @@ QString textOf(const ControlSpec& layout)
 Form::Form(const FormSpec& layout, Dispatcher& dispatcher)
     : dispatcher_(dispatcher), name_(layout.name), widget_(std::make_unique<FormWidget>())
 {
+    installAccessibility();
     widget_->setObjectName(QString::fromUtf8(layout.name));
     widget_->setWindowTitle(QString::fromUtf8(layout.caption));
     widget_->setFont(defaultFont());
@@ -94,6 +96,7 @@ void Form::build(const FormSpec& layout)
         if (c.container)
             parent = control(c.container).widget();
         const QString text = textOf(c);
+        const std::optional<QFont> font = c.font ? std::optional(toQFont(*c.font)) : std::nullopt;
         const std::string name = c.name;
         std::unique_ptr<Control> control;
         QWidget* w = nullptr;
@@ -109,7 +112,11 @@ void Form::build(const FormSpec& layout)
             break;
         }
         case ControlKind::TextBox: {
-            auto* edit = new QLineEdit(parent);
+            QLineEdit* edit = c.caption ? new CaptionBoxWidget(parent) : new QLineEdit(parent);
+            // Before the text: a text box lays its text out as soon as it
+            // gets it, and would otherwise do so in the default font first.
+            if (font)
+                edit->setFont(*font);
             setBackground(edit, QPalette::Base, c.backColor);
             if (c.caption) {
                 edit->setFrame(false);
@@ -124,7 +131,7 @@ void Form::build(const FormSpec& layout)
             break;
         }
         case ControlKind::CommandButton: {
-            auto* button = new QPushButton(text, parent);
+            auto* button = new CommandButtonWidget(text, parent);
             button->setAutoDefault(false);
             setBackground(button, QPalette::Button, c.backColor);
             QObject::connect(button, &QPushButton::clicked, button, [this, name] { raise(Event::Click, name); });
@@ -148,7 +155,7 @@ void Form::build(const FormSpec& layout)
             break;
         }
         case ControlKind::HScrollBar: {
-            auto* bar = new QScrollBar(Qt::Horizontal, parent);
+            auto* bar = new ScrollBarWidget(Qt::Horizontal, parent);
             bar->setRange(c.min, c.max);
             bar->setValue(c.value);
             // Scroll bars take the focus so that the keyboard can move them.
@@ -161,8 +168,10 @@ void Form::build(const FormSpec& layout)
         }
 
         w->setObjectName(QString::fromUtf8(c.name));
-        if (c.font)
-            w->setFont(toQFont(*c.font));
+        if (c.accessibleName)
+            w->setAccessibleName(QString::fromUtf8(c.accessibleName));
+        if (font)
+            w->setFont(*font);
         w->setGeometry(pixelRect(c.twips));
         if (!c.visible)
             w->hide();

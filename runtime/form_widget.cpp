@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace rt {
@@ -27,15 +28,23 @@ void FormWidget::paintEvent(QPaintEvent* event)
     canvas_->setDevicePixelRatio(devicePixelRatioF());
     const QImage& image = canvas_->image();
     const double ratio = image.devicePixelRatio();
-    // The device pixels that cover the dirty rectangle, copied one to one.
-    const QRect dirty = event->rect();
-    const QRect device = QRect(QPoint(static_cast<int>(std::floor(dirty.left() * ratio)),
-                                   static_cast<int>(std::floor(dirty.top() * ratio))),
-                             QPoint(static_cast<int>(std::ceil((dirty.right() + 1) * ratio)) - 1,
-                                 static_cast<int>(std::ceil((dirty.bottom() + 1) * ratio)) - 1))
-        & image.rect();
+    // The device pixels that cover each dirty rectangle, copied one to one,
+    // in bands of a few rows: Qt spreads a taller copy over the threads of
+    // its pool, which it starts for it, and that costs more than a whole
+    // window's copy on one thread.
+    constexpr int BandRows = 32;
     QPainter painter(this);
-    painter.drawImage(QRectF(QPointF(device.topLeft()) / ratio, QSizeF(device.size()) / ratio), image, device);
+    for (const QRect& dirty : event->region()) {
+        const QRect device = QRect(QPoint(static_cast<int>(std::floor(dirty.left() * ratio)),
+                                       static_cast<int>(std::floor(dirty.top() * ratio))),
+                                 QPoint(static_cast<int>(std::ceil((dirty.right() + 1) * ratio)) - 1,
+                                     static_cast<int>(std::ceil((dirty.bottom() + 1) * ratio)) - 1))
+            & image.rect();
+        for (int top = device.top(); top <= device.bottom(); top += BandRows) {
+            const QRect band(device.left(), top, device.width(), std::min(BandRows, device.bottom() + 1 - top));
+            painter.drawImage(QRectF(QPointF(band.topLeft()) / ratio, QSizeF(band.size()) / ratio), image, band);
+        }
+    }
 }
 
 void FormWidget::closeEvent(QCloseEvent* event)

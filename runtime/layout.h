@@ -49,6 +49,10 @@ struct ControlSpec {
 
     // Horizontal scroll bars only: their two ends and their start position.
     int min = 0, max = 0, value = 0;
+
+    // What screen readers call the control where its text does not say it;
+    // nullptr: its text.
+    const char* accessibleName = nullptr;
 };
 
 // The character set of a control's texts: its font's, or ANSI without one.

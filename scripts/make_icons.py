@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draw Ondaro's application icon and write it as three XPM images.
+"""Draw Ondaro's application icon: the window icon's three XPM images, and
+the desktop icons (PNG at 16 to 256 pixels and a scalable SVG) for the
+hicolor icon theme.
 
 The motif is the idea the program teaches: a point turning on a circle
 generates a sine curve.  Each icon shows a circle with a radius vector at
@@ -8,16 +10,25 @@ of it, one period of a sine wave that starts level with the circle's centre.
 Where there is room, a dotted level line runs from the vector's point on
 the rim across to the wave at the same height.
 
-Pixels are computed directly: the circle by a distance test, the vector and
-the sine wave by sampling (densely for the two pixel pen, once per column
-for the one pixel pen of the 16 pixel icon).  Only the Python standard
-library is used.
+The XPM images are drawn pixel by pixel for their two sizes: the circle by
+a distance test, the vector and the sine wave by sampling (densely for the
+two pixel pen, once per column for the one pixel pen of the 16 pixel icon).
 
-Run from anywhere:  python3 scripts/make_icons.py
+The desktop icons all come from one drawing, the 32 pixel layout taken as
+shapes on a 32 unit square: the SVG writes the shapes as they are, and each
+PNG paints them scaled to its size, antialiased by each pixel's distance to
+the shape's edge.  Only the Python standard library is used.
+
+Run from anywhere:  python3 scripts/make_icons.py [--out DIR]
+DIR defaults to app/icons; the XPM images go to DIR, the desktop icons to
+DIR/hicolor/SIZExSIZE/apps/ondaro.png and DIR/hicolor/scalable/apps/ondaro.svg.
 """
 
+import argparse
 import math
 import os
+import struct
+import zlib
 
 ICON_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)),
                         os.pardir, "app", "icons")
@@ -203,16 +214,186 @@ def write_xpm(path, name, canvas, colour_map):
         f.write("\n".join(lines) + "\n")
 
 
+# --- the scalable drawing ---------------------------------------------------
+
+# The desktop icons' sizes in pixels, beside the scalable one.
+PNG_SIZES = (16, 24, 32, 48, 64, 128, 256)
+
+# Units of the drawing: the 32 pixel icon's pixels.
+UNITS = 32.0
+
+
+class Drawing:
+    """The 32 pixel layout as shapes, in units where pixel (i, j) of the 32
+    pixel icon covers [i, i+1) x [j, j+1)."""
+
+    def __init__(self):
+        L = LAYOUTS[32]
+        self.cx, self.cy, self.r = L["cx"], L["cy"], L["r"]
+        self.ring_w, self.pen_w = L["ring_w"], L["pen_w"]
+        self.wave_x0, self.wave_x1 = L["wave_x0"], L["wave_x1"]
+        reach = self.r - self.ring_w / 2.0
+        self.tip = (self.cx + reach * math.cos(VECTOR_ANGLE),
+                    self.cy - reach * math.sin(VECTOR_ANGLE))
+        rim_x = self.cx + self.r * math.cos(VECTOR_ANGLE)
+        rim_y = self.cy - self.r * math.sin(VECTOR_ANGLE)
+        # The level dots: unit squares on every other unit, in the row of
+        # the rim point, from just right of the ring to the wave's start.
+        self.dot_row = math.floor(rim_y)
+        self.dots = list(range(math.floor(rim_x) + 2,
+                               math.floor(self.wave_x0) + 1, 2))
+        # One period of the wave as a polyline, fine enough that its
+        # straight pieces never show.
+        n = 240
+        self.wave = [(self.wave_x0 + (self.wave_x1 - self.wave_x0) * i / n,
+                      self.cy - self.r * math.sin(2.0 * math.pi * i / n))
+                     for i in range(n + 1)]
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)
+    t = max(0.0, min(1.0, t))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def box_distance(px, py, x0, y0, x1, y1):
+    """Signed distance from a point to an axis-aligned box (negative inside)."""
+    dx = max(x0 - px, px - x1)
+    dy = max(y0 - py, py - y1)
+    if dx <= 0 and dy <= 0:
+        return max(dx, dy)
+    return math.hypot(max(dx, 0.0), max(dy, 0.0))
+
+
+def render_png_pixels(d, size):
+    """The drawing painted at SIZE pixels: rows of (r, g, b) tuples.
+
+    Each shape is painted over what lies below with the coverage
+    0.5 - (signed distance of the pixel's centre to the shape's edge, in
+    pixels), clamped to 0..1: the usual distance-based antialiasing."""
+    scale = size / UNITS
+
+    def rgb(colour):
+        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
+
+    silver, grey, navy, red, black = (rgb(c) for c in
+                                      (SILVER, GREY, NAVY, RED, BLACK))
+    # The frame is one unit wide but never thinner than a pixel.
+    frame_w = max(1.0, scale) / scale
+    half_pen = d.pen_w / 2.0
+    # Pieces of the wave by their horizontal extent, for a quick search.
+    pieces = list(zip(d.wave, d.wave[1:]))
+    rows = []
+    for j in range(size):
+        row = []
+        for i in range(size):
+            # The pixel's centre in units.
+            x, y = (i + 0.5) / scale, (j + 0.5) / scale
+            colour = silver
+            shapes = []
+            # Frame: inside the square, outside the square inset by frame_w.
+            shapes.append((-box_distance(x, y, frame_w, frame_w,
+                                         UNITS - frame_w, UNITS - frame_w),
+                           grey))
+            shapes.append((abs(math.hypot(x - d.cx, y - d.cy) - d.r)
+                           - d.ring_w / 2.0, navy))
+            for dot in d.dots:
+                shapes.append((box_distance(x, y, dot, d.dot_row, dot + 1,
+                                            d.dot_row + 1), grey))
+            if d.wave_x0 - d.pen_w <= x <= d.wave_x1 + d.pen_w:
+                near = min(segment_distance(x, y, ax, ay, bx, by)
+                           for (ax, ay), (bx, by) in pieces
+                           if min(ax, bx) - d.pen_w <= x <= max(ax, bx) + d.pen_w)
+                shapes.append((near - half_pen, red))
+            shapes.append((segment_distance(x, y, d.cx, d.cy, *d.tip)
+                           - half_pen, black))
+            for dist, paint in shapes:
+                cover = max(0.0, min(1.0, 0.5 - dist * scale))
+                if cover > 0.0:
+                    colour = tuple(c + (p - c) * cover
+                                   for c, p in zip(colour, paint))
+            row.append(tuple(int(round(c)) for c in colour))
+        rows.append(row)
+    return rows
+
+
+def write_png(path, rows):
+    """An 8-bit RGB PNG, written with zlib alone; no time stamp, so the same
+    drawing always gives the same file."""
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
+
+    def chunk(kind, data):
+        body = kind + data
+        return (struct.pack(">I", len(data)) + body
+                + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF))
+
+    png = (b"\x89PNG\r\n\x1a\n"
+           + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(raw, 9))
+           + chunk(b"IEND", b""))
+    with open(path, "wb") as f:
+        f.write(png)
+
+
+def write_svg(path, d):
+    """The drawing as SVG shapes on a 32 unit square."""
+    def num(v):
+        return ("%.3f" % v).rstrip("0").rstrip(".")
+
+    wave = " ".join("%s,%s" % (num(x), num(y)) for x, y in d.wave)
+    dots = "".join('  <rect x="%d" y="%d" width="1" height="1" fill="%s"/>\n'
+                   % (dot, d.dot_row, GREY) for dot in d.dots)
+    svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
+           'viewBox="0 0 32 32">\n'
+           '  <title>Ondaro</title>\n'
+           '  <rect x="0" y="0" width="32" height="32" fill="%(grey)s"/>\n'
+           '  <rect x="1" y="1" width="30" height="30" fill="%(silver)s"/>\n'
+           '  <circle cx="%(cx)s" cy="%(cy)s" r="%(r)s" fill="none" '
+           'stroke="%(navy)s" stroke-width="%(ring_w)s"/>\n'
+           '%(dots)s'
+           '  <polyline points="%(wave)s" fill="none" stroke="%(red)s" '
+           'stroke-width="%(pen_w)s" stroke-linecap="round" '
+           'stroke-linejoin="round"/>\n'
+           '  <line x1="%(cx)s" y1="%(cy)s" x2="%(tx)s" y2="%(ty)s" '
+           'stroke="%(black)s" stroke-width="%(pen_w)s" '
+           'stroke-linecap="round"/>\n'
+           '</svg>\n') % dict(
+               grey=GREY, silver=SILVER, navy=NAVY, red=RED, black=BLACK,
+               cx=num(d.cx), cy=num(d.cy), r=num(d.r), ring_w=num(d.ring_w),
+               pen_w=num(d.pen_w), tx=num(d.tip[0]), ty=num(d.tip[1]),
+               dots=dots, wave=wave)
+    with open(path, "w", encoding="ascii", newline="\n") as f:
+        f.write(svg)
+
+
 def main():
-    os.makedirs(ICON_DIR, exist_ok=True)
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--out", default=ICON_DIR,
+                        help="folder to write to (default: app/icons)")
+    out = parser.parse_args().out
+
+    os.makedirs(out, exist_ok=True)
     big = draw(32)
     small = draw(16)
-    write_xpm(os.path.join(ICON_DIR, "ondaro-32-mono.xpm"),
+    write_xpm(os.path.join(out, "ondaro-32-mono.xpm"),
               "ondaro_32_mono", big, MONO_MAP)
-    write_xpm(os.path.join(ICON_DIR, "ondaro-32.xpm"),
+    write_xpm(os.path.join(out, "ondaro-32.xpm"),
               "ondaro_32", big, COLOUR_MAP)
-    write_xpm(os.path.join(ICON_DIR, "ondaro-16.xpm"),
+    write_xpm(os.path.join(out, "ondaro-16.xpm"),
               "ondaro_16", small, COLOUR_MAP)
+
+    drawing = Drawing()
+    for size in PNG_SIZES:
+        folder = os.path.join(out, "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(folder, exist_ok=True)
+        write_png(os.path.join(folder, "ondaro.png"),
+                  render_png_pixels(drawing, size))
+    folder = os.path.join(out, "hicolor", "scalable", "apps")
+    os.makedirs(folder, exist_ok=True)
+    write_svg(os.path.join(folder, "ondaro.svg"), drawing)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,12 @@ packages=(
   weston qt6-wayland
   # fuzz harnesses: clang with libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
+  # the window read as a screen reader reads it, over AT-SPI in a D-Bus
+  # session of the test's own
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # the Debian package: built with the libraries' dependencies worked out,
+  # checked, installed and started
+  dpkg-dev file lintian appstream desktop-file-utils man-db
 )
 
 missing=()

@@ -2,7 +2,8 @@
 # Installs what is missing, then builds and runs the whole test suite twice:
 # an optimised build with warnings as errors (benchmarks built too), and a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the
-# runtime for about a minute.
+# runtime for about a minute. As root or in CI it also builds, installs,
+# checks and removes the Debian package.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
@@ -20,6 +21,15 @@ run_suite() {
 
 echo "== optimised build"
 run_suite "$root/build/test-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDARO_WERROR=ON
+
+# The package is installed system-wide to be tested, so only where that is
+# wanted: in CI, or when run as root.
+if [[ $(id -u) -eq 0 || ${CI:-} == true ]]; then
+  echo "== the Debian package, installed and removed again"
+  "$root/scripts/test_package.sh" "$root/build/test-release"
+else
+  echo "== skipping the Debian package's test: it installs system-wide, so it runs as root or in CI only"
+fi
 
 echo "== sanitizer build"
 export ASAN_OPTIONS=abort_on_error=1

@@ -39,7 +39,7 @@ constexpr rt::ControlSpec controls[] = {
     { 8, "nVector",         TextBox,       window,       "vector ( r,     )",          shown,  14, { 4080, 1080, 1935, 360 }, &font::A, grey, true },
     { 9, "nFiEuler",        TextBox,       window,       "j",                          hidden, 13, { 2640, 2520,  255, 375 }, &font::C, grey, true },
     {10, "nFiVector",       TextBox,       window,       "j",                          hidden, 12, { 5280, 2520,  255, 375 }, &font::C, platform, true },
-    {11, "HScroll1",        HScrollBar,    window,       nullptr,                      shown,  11, { 4560,  600, 2055, 255 }, font::none, platform, false, 1, 30000, 1 },
+    {11, "HScroll1",        HScrollBar,    window,       nullptr,                      shown,  11, { 4560,  600, 2055, 255 }, font::none, platform, false, 1, 30000, 1, "Pace, from fast at the left to slow at the right" },
     {12, "frmAnimace",      Frame,         window,       "Animace",                    hidden,  7, {  480, 4560, 1215, 1095 }, &font::D, grey },
     {13, "opPomalá",        OptionButton,  "frmAnimace", "Pomalá",                     shown,  10, {  120,  720,  855, 255 }, font::none, grey },
     {14, "opPomalejší",     OptionButton,  "frmAnimace", "Pomalejší",                  shown,   9, {  120,  480,  975, 255 }, font::none, grey },

@@ -1,0 +1,15 @@
+// The yardstick of start-up: an empty Qt Widgets window of the program's
+// size, built with the same compiler flags, that does nothing but show.
+
+#include <QApplication>
+#include <QWidget>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.setWindowTitle("Empty window");
+    window.setFixedSize(781, 573);
+    window.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Builds the Debian package in a build folder, checks it, installs it on this
+# machine with apt-get, checks what it installed, starts the installed
+# program under Xvfb, and removes the package again. It installs system-wide,
+# so scripts/test.sh runs it only as root or in CI.
+#
+#   scripts/test_package.sh BUILD-DIR
+#
+# BUILD-DIR is a configured build folder (it gets the package target built).
+# Every check prints "PASS: ..." or "FAIL: ..."; the first failure ends the
+# script with status 1, after removing what it installed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?usage: $0 BUILD-DIR}" && pwd)
+
+readonly ICON_SIZES=(16 24 32 48 64 128 256)
+readonly INSTALLED_FILES=(
+  /usr/bin/ondaro
+  /usr/share/applications/ondaro.desktop
+  /usr/share/metainfo/org.example.ondaro.metainfo.xml
+  /usr/share/man/man1/ondaro.1.gz
+  /usr/share/doc/ondaro/copyright
+  /usr/share/doc/ondaro/changelog.Debian.gz
+  /usr/share/icons/hicolor/scalable/apps/ondaro.svg
+)
+
+pass() { printf 'PASS: %s\n' "$*"; }
+fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
+
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+
+if dpkg-query -W -f='${Status}' ondaro 2>/dev/null | grep -q 'install ok installed' && [[ ${CI:-} != true ]]; then
+  fail "a package ondaro is installed already; this test would replace and remove it"
+fi
+
+echo "== building the package"
+rm -f "$build"/ondaro_*.deb
+cmake --build "$build" --target package >"$build/package.log" 2>&1 || { tail -n 30 "$build/package.log"; fail "cpack failed"; }
+debs=("$build"/ondaro_*.deb)
+[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one ondaro_*.deb in $build, found: ${debs[*]}"
+deb=${debs[0]}
+[[ $(basename "$deb") == ondaro_1.00-1_amd64.deb ]] || fail "the package is $(basename "$deb"), expected ondaro_1.00-1_amd64.deb"
+pass "the package is $(basename "$deb")"
+
+echo "== the package's fields and contents"
+field() { dpkg-deb -f "$deb" "$1"; }
+depends=$(field Depends)
+for dep in fonts-liberation fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
+  [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
+done
+pass "Depends names the fonts and the libraries: $depends"
+[[ $(field Maintainer) == *@* ]] || fail "no maintainer address: $(field Maintainer)"
+pass "Maintainer: $(field Maintainer)"
+description=$(field Description)
+(($(wc -l <<<"$description") >= 3)) || fail "the description has no long part: $description"
+pass "Description: $(head -n1 <<<"$description") (and $(($(wc -l <<<"$description") - 1)) more lines)"
+
+unpacked=$(mktemp -d)
+installed=0
+cleanup() {
+  rm -rf "$unpacked"
+  if ((installed)); then
+    echo "== removing the package"
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -q ondaro >/dev/null 2>&1 \
+      || echo "FAIL: apt-get purge ondaro failed; remove the package by hand" >&2
+    [[ ! -e /usr/bin/ondaro ]] || echo "FAIL: /usr/bin/ondaro is still there after removing the package" >&2
+  fi
+}
+trap cleanup EXIT
+# Killed or cut off, it still removes what it installed.
+trap 'exit 1' INT TERM HUP PIPE
+dpkg-deb -x "$deb" "$unpacked"
+binary=$unpacked/usr/bin/ondaro
+file -b "$binary" | grep -q ', stripped' || fail "the binary is not stripped: $(file -b "$binary")"
+pass "the binary is stripped"
+if readelf -d "$binary" | grep -E 'RUNPATH|RPATH'; then
+  fail "the binary carries a library search path"
+fi
+pass "the binary has no RUNPATH or RPATH"
+
+echo "== lintian"
+# Errors and warnings fail; any other tag is shown.
+lintian --fail-on error,warning --info --pedantic "$deb" || fail "lintian reports errors or warnings"
+pass "lintian reports no error and no warning"
+
+echo "== installing"
+installed=1
+# Slim Debian images tell dpkg to leave out manual pages and documents; the
+# package's own are part of what is checked, so they are let in.
+(cd "$build" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -q \
+  -o Dpkg::Options::=--path-include=/usr/share/man/man1/ondaro.1.gz \
+  -o Dpkg::Options::=--path-include='/usr/share/doc/ondaro/*' \
+  "./$(basename "$deb")") >"$unpacked/apt.log" 2>&1 \
+  || { cat "$unpacked/apt.log"; fail "apt-get install failed"; }
+dpkg-query -W -f='${Status}' ondaro | grep -q 'install ok installed' || fail "dpkg does not list ondaro as installed"
+pass "apt-get installed $(dpkg-query -W -f='${Package} ${Version}' ondaro)"
+
+for f in "${INSTALLED_FILES[@]}"; do
+  [[ -f $f ]] || fail "$f is not installed"
+done
+pass "installed: ${INSTALLED_FILES[*]}"
+for size in "${ICON_SIZES[@]}"; do
+  icon=/usr/share/icons/hicolor/${size}x$size/apps/ondaro.png
+  [[ -f $icon ]] || fail "$icon is not installed"
+  [[ $(identify -format '%wx%h' "$icon") == "${size}x$size" ]] || fail "$icon is $(identify -format '%wx%h' "$icon")"
+done
+pass "the icons are ${ICON_SIZES[*]} pixels square, each in its own folder"
+
+[[ $(command -v ondaro) == /usr/bin/ondaro ]] || fail "ondaro on the PATH is $(command -v ondaro || echo missing)"
+pass "ondaro on the PATH is /usr/bin/ondaro"
+desktop-file-validate /usr/share/applications/ondaro.desktop || fail "desktop-file-validate reports problems"
+pass "the desktop entry passes desktop-file-validate"
+appstreamcli validate --no-net --pedantic /usr/share/metainfo/org.example.ondaro.metainfo.xml \
+  || fail "appstreamcli validate reports problems"
+pass "the metainfo passes appstreamcli validate --no-net"
+[[ $(man -w ondaro) == /usr/share/man/man1/ondaro.1.gz ]] || fail "man finds $(man -w ondaro 2>&1) for ondaro"
+page=$(MANPAGER=cat MANWIDTH=80 man --warnings ondaro 2>"$unpacked/man-warnings") || fail "man ondaro failed"
+[[ ! -s $unpacked/man-warnings ]] || fail "man ondaro warns: $(cat "$unpacked/man-warnings")"
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS"; do
+  grep -q "^$heading" <<<"$page" || fail "the manual page has no $heading section"
+done
+grep -q -- '--steady-pace' <<<"$page" || fail "the manual page does not tell of --steady-pace"
+pass "man ondaro shows the manual page without warnings"
+# The manual page tells of every option that --help lists (--help needs no
+# display; a program without a command line of its own would try to open one).
+if help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 ondaro --help 2>/dev/null); then
+  options=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+  for option in $options; do
+    grep -q -- "$option" <<<"$page" || fail "ondaro --help lists $option, the manual page does not"
+  done
+  pass "the manual page tells of every option ondaro --help lists: $(tr '\n' ' ' <<<"$options")"
+else
+  echo "NOTE: ondaro --help did not answer without a display; its options were not compared with the manual page"
+fi
+
+echo "== the installed program, started as its menu entry starts it"
+exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/ondaro.desktop)
+program=$(command -v "${exec_line%% *}") || fail "the desktop entry's Exec=$exec_line is not on the PATH"
+bash "$root/tests/e2e/window_opens.sh" "$program" || fail "the installed program's window did not open as it should"
+pass "$program (Exec=$exec_line) opens its window"
