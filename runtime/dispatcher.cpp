@@ -12,17 +12,23 @@ namespace rt {
 
 namespace {
 
-// Input made while the handler ran still waits in the window system's queue.
-// The message box's own event loop would deliver it to the windows the box
-// blocks, and they drop it. Delivered now, it reaches its controls, which
-// hand it to the dispatcher, still busy: it is handled, in order, once the
-// box is acknowledged. Timers wait for the event loop.
-// Input set aside while the window system was served during the handler is
-// delivered only when the event loop is woken, hence the wake-up first.
-void deliverWaitingInput()
+// Qt looks at the input it set aside while the window system was served only
+// when the event loop is woken; this makes sure it looks now, even if
+// nothing else arrives.
+void wakeEventLoop()
 {
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
         loop->wakeUp();
+}
+
+// Input made while the handler ran is still waiting. The message box's own
+// event loop would deliver it to the windows the box blocks, and they would
+// drop it. Delivered now, it reaches its controls, which hand it to the
+// dispatcher, still busy: it is handled, in order, once the box is
+// acknowledged. Timers wait for the event loop.
+void deliverWaitingInput()
+{
+    wakeEventLoop();
     QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
 }
 
@@ -66,12 +72,8 @@ void Dispatcher::runPending()
     }
     running_ = false;
     if (served_) {
-        // Input set aside while the window system was served is delivered
-        // when the event loop next looks for events; make sure it looks now,
-        // even if nothing else arrives.
         served_ = false;
-        if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
-            loop->wakeUp();
+        wakeEventLoop();
     }
 
     const bool anyLoaded = std::any_of(forms_.begin(), forms_.end(), [](Form* f) { return f->isLoaded(); });
