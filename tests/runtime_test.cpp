@@ -104,6 +104,8 @@ private slots:
     void drawingOutsideAHandlerIsPaintedByTheEventLoop();
 
     void twipsAndPixelsScaleDrawingAndControlPositions();
+    void theCanvasDrawsShapesWithFarCoordinatesInEitherUnit_data();
+    void theCanvasDrawsShapesWithFarCoordinatesInEitherUnit();
     void theRecordingSurfaceKeepsCallsAndHandsThemOn();
     void theCanvasSurvivesTheWindowBeingPaintedAgain();
     void optionButtonsAreExclusiveWithinTheirContainer();
@@ -456,6 +458,32 @@ void RuntimeTest::twipsAndPixelsScaleDrawingAndControlPositions()
     f.form->label("lab").setLeft(147);
     f.form->label("lab").setTop(155.5f);
     QCOMPARE(f.form->control("lab").widget()->pos(), QPoint(147, 156));
+}
+
+void RuntimeTest::theCanvasDrawsShapesWithFarCoordinatesInEitherUnit_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("pixels") << int(rt::ScalePixels);
+    QTest::newRow("twips") << int(rt::ScaleTwips);
+}
+
+void RuntimeTest::theCanvasDrawsShapesWithFarCoordinatesInEitherUnit()
+{
+    QFETCH(int, mode);
+    Fixture f;
+    f.form->ScaleMode(static_cast<std::int16_t>(mode));
+    f.form->DrawWidth(13);
+    // A line that runs inside column 0 from far below to far above; in
+    // twips it is 15 times nearer and still inside column 0.
+    f.form->Line(5.6e-40f, 3.85e37f, 9.4e-38f, -2.0e38f, rt::RGB(255, 0, 0));
+    const QImage& image = f.form->canvas().image();
+    for (int y = 0; y < image.height(); ++y)
+        QVERIFY2(image.pixelColor(6, y) == QColor(255, 0, 0) && image.pixelColor(7, y) != QColor(255, 0, 0),
+            qPrintable(QString("row %1").arg(y)));
+    // A circle too large for any pixel of the window to lie near its rim.
+    f.form->DrawWidth(1);
+    f.form->Circle(100, 100, std::numeric_limits<float>::max(), rt::RGB(0, 0, 255));
+    QCOMPARE(f.form->canvas().image().pixelColor(100, 100), QColor(0xC0, 0xC0, 0xC0));
 }
 
 void RuntimeTest::theRecordingSurfaceKeepsCallsAndHandsThemOn()
