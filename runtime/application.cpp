@@ -21,6 +21,12 @@ namespace {
 // Qt would have.
 QStringList startupMessages;
 
+void writeToStandardError(const QString& text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
 // What one platform needed that it did not find.
 QString whatFailed(const QString& platform)
 {
@@ -62,8 +68,7 @@ QString whatFailed(const QString& platform)
                                      ? QStringLiteral("ondaro")
                                      : QCoreApplication::applicationName().toLower(),
                                  failures.join(QStringLiteral("; ")));
-    const QByteArray text = line.toLocal8Bit();
-    std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
+    writeToStandardError(line);
     std::fflush(stderr);
     // Not abort(): a missing display is the user's setting, not a crash, and
     // leaves no core file.
@@ -100,10 +105,8 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     const QtMessageHandler previous = qInstallMessageHandler(holdStartupMessage);
     app_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
-    for (const QString& message : std::exchange(startupMessages, {})) {
-        const QByteArray text = (message + QLatin1Char('\n')).toLocal8Bit();
-        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stderr);
-    }
+    for (const QString& message : std::exchange(startupMessages, {}))
+        writeToStandardError(message + QLatin1Char('\n'));
     // The program ends when its form unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyIdentity(identity);

@@ -18,12 +18,20 @@ QColor toQColor(Color color, const char* operation)
     return QColor(redOf(color), greenOf(color), blueOf(color));
 }
 
+QRect coveringPixels(const QRect& pixels, double factor)
+{
+    if (pixels.isEmpty())
+        return {};
+    const int left = static_cast<int>(std::floor(pixels.left() * factor));
+    const int top = static_cast<int>(std::floor(pixels.top() * factor));
+    const int right = static_cast<int>(std::ceil((pixels.right() + 1) * factor));
+    const int bottom = static_cast<int>(std::ceil((pixels.bottom() + 1) * factor));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 namespace {
 
-QSize deviceSize(QSize size, double ratio)
-{
-    return QSize(static_cast<int>(std::ceil(size.width() * ratio)), static_cast<int>(std::ceil(size.height() * ratio)));
-}
+QSize deviceSize(QSize size, double ratio) { return coveringPixels(QRect(QPoint(), size), ratio).size(); }
 
 } // namespace
 
@@ -140,15 +148,7 @@ void Canvas::drawn(const QRect& devicePixels)
 {
     if (devicePixels.isEmpty())
         return;
-    QRect pixels = devicePixels;
-    if (ratio_ != 1) {
-        const int left = static_cast<int>(std::floor(devicePixels.left() / ratio_));
-        const int top = static_cast<int>(std::floor(devicePixels.top() / ratio_));
-        const int right = static_cast<int>(std::ceil((devicePixels.right() + 1) / ratio_));
-        const int bottom = static_cast<int>(std::ceil((devicePixels.bottom() + 1) / ratio_));
-        pixels = QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-    }
-    dirty_ |= pixels;
+    dirty_ |= coveringPixels(devicePixels, 1 / ratio_);
     if (!dispatcher_.busy()) {
         // The event loop is free to paint it.
         target_->update(dirty_);

@@ -86,6 +86,11 @@ private:
     Clock::time_point nextPresent_;
 };
 
+// The smallest rectangle of whole pixels that covers `pixels` scaled by
+// `factor`: between the window's pixels and the device pixels of a screen
+// whose device pixel ratio is `factor` (or 1 / `factor` the other way).
+QRect coveringPixels(const QRect& pixels, double factor);
+
 // The colour a Color value stands for; raises RuntimeError for `operation`
 // when the value is not a 24-bit colour.
 QColor toQColor(Color color, const char* operation);

@@ -7,7 +7,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 
 namespace rt {
 
@@ -35,11 +34,7 @@ void FormWidget::paintEvent(QPaintEvent* event)
     constexpr int BandRows = 32;
     QPainter painter(this);
     for (const QRect& dirty : event->region()) {
-        const QRect device = QRect(QPoint(static_cast<int>(std::floor(dirty.left() * ratio)),
-                                       static_cast<int>(std::floor(dirty.top() * ratio))),
-                                 QPoint(static_cast<int>(std::ceil((dirty.right() + 1) * ratio)) - 1,
-                                     static_cast<int>(std::ceil((dirty.bottom() + 1) * ratio)) - 1))
-            & image.rect();
+        const QRect device = coveringPixels(dirty, ratio) & image.rect();
         for (int top = device.top(); top <= device.bottom(); top += BandRows) {
             const QRect band(device.left(), top, device.width(), std::min(BandRows, device.bottom() + 1 - top));
             painter.drawImage(QRectF(QPointF(band.topLeft()) / ratio, QSizeF(band.size()) / ratio), image, band);
