@@ -1,5 +1,8 @@
 #include "fonts.h"
 
+#include <QFontDatabase>
+#include <QSet>
+
 #include <cmath>
 #include <string_view>
 
@@ -22,19 +25,33 @@ constexpr Substitute substitutes[] = {
     { "Symbol", { "Liberation Serif", "DejaVu Serif" } },
 };
 
+// Whether a family is installed under exactly this name, looked up in the
+// list of installed families. (QFontDatabase::hasFamily would also resolve
+// the font configuration's aliases, many milliseconds of a start-up.)
+bool installed(const QString& family)
+{
+    static const QSet<QString> families = [] {
+        QSet<QString> names;
+        for (const QString& name : QFontDatabase::families())
+            names.insert(name.toCaseFolded());
+        return names;
+    }();
+    return families.contains(family.toCaseFolded());
+}
+
 } // namespace
 
 QStringList fontFamilies(const FontSpec& wanted)
 {
     const QString name = QString::fromUtf8(wanted.name);
     QStringList families;
-    // The named family comes first and the substitutes after it: Qt takes
-    // the first one installed, by its exact name. (Asking the font database
-    // whether a family is installed would cost a start-up many milliseconds
-    // of font configuration alias matching, family by family.) A real
-    // symbol font would show its own glyphs for the mapped Unicode text, so
-    // "Symbol" is always replaced.
-    if (wanted.charset != CharsetSymbol)
+    // The named family, when it is installed, comes first and the
+    // substitutes after it. A family that is not installed is left out
+    // rather than left for Qt to look for: its search ends in the font
+    // configuration's fallback list, a few milliseconds of every start for
+    // nothing. A real symbol font would show its own glyphs for the mapped
+    // Unicode text, so "Symbol" is always replaced.
+    if (wanted.charset != CharsetSymbol && installed(name))
         families << name;
     for (const Substitute& s : substitutes) {
         if (s.name == wanted.name) {
