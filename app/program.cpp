@@ -9,10 +9,15 @@ namespace ondaro {
 
 namespace {
 
-constexpr const char* iconImages[] = {
-    ":/icons/ondaro-32-mono.xpm",
-    ":/icons/ondaro-32.xpm",
-    ":/icons/ondaro-16.xpm",
+// The icon's images, each an XPM file, which is C source.
+#include "app/icons/ondaro-16.xpm"
+#include "app/icons/ondaro-32-mono.xpm"
+#include "app/icons/ondaro-32.xpm"
+
+constexpr const char* const* iconImages[] = {
+    ondaro_32_mono,
+    ondaro_32,
+    ondaro_16,
     nullptr,
 };
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -92,9 +94,12 @@ void applyIdentity(const ProgramIdentity& identity)
     QGuiApplication::setDesktopFileName(QString::fromUtf8(identity.internalName));
     QApplication::setFont(defaultFont());
     if (identity.iconImages) {
+        // Read from the program's own data by Qt's built-in XPM reader: a
+        // file or resource would have Qt look through its image format
+        // plug-ins first, a few milliseconds of every start.
         QIcon icon;
-        for (const char* const* image = identity.iconImages; *image; ++image)
-            icon.addFile(QString::fromUtf8(*image));
+        for (const char* const* const* image = identity.iconImages; *image; ++image)
+            icon.addPixmap(QPixmap::fromImage(QImage(*image)));
         QApplication::setWindowIcon(icon);
     }
 }

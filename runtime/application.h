@@ -16,7 +16,7 @@ struct ProgramIdentity {
     const char* version;
     const char* internalName;
     const char* companyName;
-    const char* const* iconImages; // resource paths of the icon's images, ending with nullptr
+    const char* const* const* iconImages; // the icon's images as XPM data, ending with nullptr
 };
 
 // The forms runtime of one program: the Qt application, its one dispatcher

@@ -305,21 +305,24 @@ void LayoutTest::theProgramNamesItselfAndCarriesAThreeImageIcon()
     QCOMPARE(QGuiApplication::desktopFileName(), QString("ondaro"));
 
     struct Image {
-        const char* path;
+        const char* name;
         int size;
         int maxColours;
     };
-    for (const Image& i : { Image { ":/icons/ondaro-32-mono.xpm", 32, 2 }, Image { ":/icons/ondaro-32.xpm", 32, 16 },
-             Image { ":/icons/ondaro-16.xpm", 16, 16 } }) {
-        QImage image(i.path);
-        QVERIFY2(!image.isNull(), i.path);
+    const Image expected[] = { { "32 x 32, two colours", 32, 2 }, { "32 x 32", 32, 16 }, { "16 x 16", 16, 16 } };
+    const char* const* const* data = ondaro::identity().iconImages;
+    for (const Image& i : expected) {
+        QVERIFY2(*data, i.name);
+        QImage image(*data++);
+        QVERIFY2(!image.isNull(), i.name);
         QCOMPARE(image.size(), QSize(i.size, i.size));
         QSet<QRgb> colours;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 colours.insert(image.pixel(x, y));
-        QVERIFY2(colours.size() <= i.maxColours && colours.size() >= 2, i.path);
+        QVERIFY2(colours.size() <= i.maxColours && colours.size() >= 2, i.name);
     }
+    QVERIFY(!*data);
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
     QVERIFY(sizes.contains(QSize(16, 16)));
     QVERIFY(sizes.contains(QSize(32, 32)));
