@@ -1,12 +1,17 @@
 // Start-up against an empty window: how long the program takes from exec to
 // its first frame on an X display, how much memory it holds at its peak after
-// one run, and how many threads it has, each beside the same figures of an
-// empty Qt Widgets window of the same size built with the same flags. The two
-// are started alternately, one after the other, in every iteration; the
-// figures are medians over the iterations.
+// one run, and how many threads it has, each beside the same figures of two
+// Qt Widgets windows of the same size built with the same flags: an empty one
+// and one that shows a single line of text (label_window.cpp). The three are
+// started one after the other in every iteration; the figures are medians
+// over the iterations.
 //
 // The programs run on a private Xvfb (or on ONDARO_BENCH_DISPLAY) with a
-// preloaded probe (frame_probe.cpp) that reports each frame they present.
+// preloaded probe (frame_probe.cpp) that reports each frame they present,
+// and on a D-Bus session bus, as in a desktop session: the one set in
+// DBUS_SESSION_BUS_ADDRESS or a private one. (Without a bus, Qt's
+// accessibility would start dbus-launch in every program, tens of
+// milliseconds that no desktop user waits for.)
 // The program's run is started with Space, Start having the focus, through
 // xdotool; it has ended when no frame has come for half a second.
 // ONDARO_BENCH_PROGRAM names another build of the program to measure, to
@@ -123,6 +128,54 @@ Start startOnce(const std::string& program, const std::string& display, bool run
     return s;
 }
 
+// A server of the benchmark's own, started with `command`, in which "FD"
+// stands for a descriptor the server writes its address to when it is ready.
+class Server {
+public:
+    Server(const char* what, std::vector<std::string> command)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            throw std::runtime_error("pipe failed");
+        for (std::string& arg : command)
+            if (const auto at = arg.find("FD"); at != std::string::npos)
+                arg.replace(at, 2, std::to_string(fds[1]));
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            dup2(null, 0);
+            dup2(null, 1);
+            dup2(null, 2);
+            std::vector<char*> argv;
+            for (std::string& arg : command)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execvp(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        char buf[256] = {};
+        pollfd p { fds[0], POLLIN, 0 };
+        const bool ready = poll(&p, 1, 10000) > 0 && read(fds[0], buf, sizeof buf - 1) > 0;
+        close(fds[0]);
+        if (!ready)
+            throw std::runtime_error(std::string(what) + " did not start");
+        address_ = buf;
+        address_.erase(address_.find_last_not_of('\n') + 1);
+    }
+    ~Server()
+    {
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    const std::string& address() const { return address_; }
+
+private:
+    std::string address_;
+    pid_t pid_ = -1;
+};
+
 // A private X display for the starts, unless ONDARO_BENCH_DISPLAY names one.
 class Display {
 public:
@@ -132,41 +185,38 @@ public:
             name_ = d;
             return;
         }
-        int fds[2];
-        if (pipe(fds) != 0)
-            throw std::runtime_error("pipe failed");
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                "-noreset", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        char buf[16] = {};
-        pollfd p { fds[0], POLLIN, 0 };
-        if (poll(&p, 1, 10000) <= 0 || read(fds[0], buf, sizeof buf - 1) <= 0)
-            throw std::runtime_error("Xvfb did not start");
-        close(fds[0]);
-        name_ = ":" + std::to_string(std::atoi(buf));
-    }
-    ~Display()
-    {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
+        server_.emplace("Xvfb",
+            std::vector<std::string> { "Xvfb", "-displayfd", "FD", "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                "-noreset" });
+        name_ = ":" + server_->address();
     }
     const std::string& name() const { return name_; }
 
 private:
+    std::optional<Server> server_;
     std::string name_;
-    pid_t pid_ = -1;
+};
+
+// The session bus the programs find in their environment: the one already
+// set, or a private one for as long as the benchmark runs.
+class SessionBus {
+public:
+    SessionBus()
+    {
+        if (std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+            return;
+        server_.emplace("dbus-daemon",
+            std::vector<std::string> { "dbus-daemon", "--session", "--nofork", "--print-address=FD" });
+        setenv("DBUS_SESSION_BUS_ADDRESS", server_->address().c_str(), 1);
+    }
+    ~SessionBus()
+    {
+        if (server_)
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+    }
+
+private:
+    std::optional<Server> server_;
 };
 
 double median(std::vector<double> v)
@@ -176,36 +226,54 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The medians of one program's starts.
+struct Figures {
+    std::vector<double> ms, mib, threads;
+
+    void add(const Start& s)
+    {
+        ms.push_back(s.firstFrameMs);
+        mib.push_back(s.peakMiB);
+        threads.push_back(double(s.threads));
+    }
+    double firstFrameMs() const { return median(ms); }
+    double peakMiB() const { return median(mib); }
+    double mostThreads() const { return *std::max_element(threads.begin(), threads.end()); }
+};
+
 void BM_StartUpAgainstAnEmptyWindow(benchmark::State& state)
 {
+    SessionBus bus;
     Display display;
     const char* other = std::getenv("ONDARO_BENCH_PROGRAM");
     const std::string program = other ? other : ONDARO_PROGRAM;
-    std::vector<double> ms, emptyMs, mib, emptyMib, threads, emptyThreads;
+    Figures ondaro, empty, label;
     try {
         for (auto _ : state) {
-            const Start empty = startOnce(ONDARO_EMPTY_WINDOW, display.name(), false);
-            const Start ondaro = startOnce(program, display.name(), true);
-            state.SetIterationTime(ondaro.firstFrameMs / 1000.0);
-            emptyMs.push_back(empty.firstFrameMs);
-            ms.push_back(ondaro.firstFrameMs);
-            emptyMib.push_back(empty.peakMiB);
-            mib.push_back(ondaro.peakMiB);
-            emptyThreads.push_back(double(empty.threads));
-            threads.push_back(double(ondaro.threads));
+            empty.add(startOnce(ONDARO_EMPTY_WINDOW, display.name(), false));
+            label.add(startOnce(ONDARO_LABEL_WINDOW, display.name(), false));
+            const Start s = startOnce(program, display.name(), true);
+            state.SetIterationTime(s.firstFrameMs / 1000.0);
+            ondaro.add(s);
         }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
         return;
     }
-    state.counters["first_frame_ms"] = median(ms);
-    state.counters["empty_first_frame_ms"] = median(emptyMs);
-    state.counters["first_frame_ratio"] = median(ms) / median(emptyMs);
-    state.counters["peak_MiB"] = median(mib);
-    state.counters["empty_peak_MiB"] = median(emptyMib);
-    state.counters["peak_ratio"] = median(mib) / median(emptyMib);
-    state.counters["threads"] = *std::max_element(threads.begin(), threads.end());
-    state.counters["empty_threads"] = *std::max_element(emptyThreads.begin(), emptyThreads.end());
+    auto& c = state.counters;
+    c["first_frame_ms"] = ondaro.firstFrameMs();
+    c["empty_first_frame_ms"] = empty.firstFrameMs();
+    c["label_first_frame_ms"] = label.firstFrameMs();
+    c["first_frame_ratio"] = ondaro.firstFrameMs() / empty.firstFrameMs();
+    c["label_first_frame_ratio"] = label.firstFrameMs() / empty.firstFrameMs();
+    c["peak_MiB"] = ondaro.peakMiB();
+    c["empty_peak_MiB"] = empty.peakMiB();
+    c["label_peak_MiB"] = label.peakMiB();
+    c["peak_ratio"] = ondaro.peakMiB() / empty.peakMiB();
+    c["label_peak_ratio"] = label.peakMiB() / empty.peakMiB();
+    c["threads"] = ondaro.mostThreads();
+    c["empty_threads"] = empty.mostThreads();
+    c["label_threads"] = label.mostThreads();
 }
 BENCHMARK(BM_StartUpAgainstAnEmptyWindow)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
