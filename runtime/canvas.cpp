@@ -41,18 +41,29 @@ Canvas::Canvas(QWidget* target, QSize size, QColor background, Dispatcher& dispa
     , penColor_(std::move(penColor))
     , size_(size)
     , ratio_(target->devicePixelRatioF())
-    , image_(deviceSize(size, ratio_), QImage::Format_RGB32)
+    , image_(deviceSize(size, ratio_), QImage::Format_Indexed8)
 {
     image_.setDevicePixelRatio(ratio_);
-    image_.fill(background);
+    image_.setColorTable({ background.rgb() });
+    image_.fill(0u);
 }
 
 void Canvas::setDevicePixelRatio(double ratio)
 {
     if (ratio == ratio_ || !(ratio > 0))
         return;
-    QImage resampled = image_.scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                           .convertToFormat(QImage::Format_RGB32);
+    QImage resampled = image_.scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (image_.format() == QImage::Format_Indexed8) {
+        // Qt adds a transparent colour to the copy's table for pixels that no
+        // pixel of the original maps to; scaled whole, the picture leaves
+        // none, and the table is the picture's own again.
+        if (resampled.format() == QImage::Format_Indexed8)
+            resampled.setColorTable(image_.colorTable());
+        else
+            resampled = resampled.convertToFormat(QImage::Format_Indexed8, image_.colorTable());
+    } else {
+        resampled = resampled.convertToFormat(QImage::Format_RGB32);
+    }
     resampled.setDevicePixelRatio(ratio);
     image_ = std::move(resampled);
     ratio_ = ratio;

@@ -96,25 +96,32 @@ private:
     int count_ = 0;
 };
 
+// The one way the shapes write pixels, all in the pen's colour: the colour
+// itself into a 32-bit image, its index in the colour table into an 8-bit
+// one. The colour is looked up once, at the first pixel a shape writes, so
+// that a shape that misses the image leaves its table alone; a colour not yet
+// in the table is added to it, and one that no longer fits (the 257th)
+// turns the image into 32 bits a pixel, every pixel keeping its colour.
 class Pixels {
 public:
-    explicit Pixels(QImage& image)
-        : bits_(image.bits()) // detaches once, not once a pixel
-        , stride_(image.bytesPerLine())
-        , width_(image.width())
-        , height_(image.height())
+    Pixels(QImage& image, QRgb colour) : image_(image), colour_(colour), width_(image.width()), height_(image.height())
     {
     }
 
-    void set(int x, int y, QRgb colour)
+    void set(int x, int y)
     {
         if (x < 0 || y < 0 || x >= width_ || y >= height_)
             return;
-        row(y)[x] = colour;
+        if (!bits_)
+            begin();
+        if (indexed_)
+            row8(y)[x] = index_;
+        else
+            row32(y)[x] = colour_;
         touch(x, x, y);
     }
 
-    void run(int y, int x0, int x1, QRgb colour)
+    void run(int y, int x0, int x1)
     {
         if (y < 0 || y >= height_)
             return;
@@ -122,7 +129,12 @@ public:
         x1 = std::min(x1, width_ - 1);
         if (x0 > x1)
             return;
-        std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+        if (!bits_)
+            begin();
+        if (indexed_)
+            std::fill(row8(y) + x0, row8(y) + x1 + 1, index_);
+        else
+            std::fill(row32(y) + x0, row32(y) + x1 + 1, colour_);
         touch(x0, x1, y);
     }
 
@@ -132,7 +144,36 @@ public:
     }
 
 private:
-    QRgb* row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
+    void begin()
+    {
+        if (image_.format() == QImage::Format_Indexed8 && !findOrAddColour())
+            image_.convertTo(QImage::Format_RGB32);
+        indexed_ = image_.format() == QImage::Format_Indexed8;
+        bits_ = image_.bits(); // detaches once, not once a pixel
+        stride_ = image_.bytesPerLine();
+    }
+
+    // Sets index_ to the colour's entry in the table, added if need be;
+    // false when the table is full without it.
+    bool findOrAddColour()
+    {
+        // An 8-bit image reads back its table's entries as they are, a 32-bit
+        // one its pixels as opaque: the entry is made opaque too.
+        const QRgb opaque = colour_ | 0xFF000000u;
+        QList<QRgb> table = image_.colorTable();
+        const auto found = std::find(table.begin(), table.end(), opaque);
+        if (found == table.end() && table.size() >= 256)
+            return false;
+        index_ = static_cast<uchar>(found - table.begin());
+        if (found == table.end()) {
+            table.append(opaque);
+            image_.setColorTable(std::move(table));
+        }
+        return true;
+    }
+
+    uchar* row8(int y) { return bits_ + static_cast<qsizetype>(y) * stride_; }
+    QRgb* row32(int y) { return reinterpret_cast<QRgb*>(row8(y)); }
 
     void touch(int x0, int x1, int y)
     {
@@ -142,8 +183,12 @@ private:
         bottom_ = std::max(bottom_, y);
     }
 
-    uchar* bits_;
-    qsizetype stride_;
+    QImage& image_;
+    QRgb colour_;
+    bool indexed_ = false;
+    uchar index_ = 0;
+    uchar* bits_ = nullptr; // until the first pixel is written
+    qsizetype stride_ = 0;
     int width_, height_;
     int left_ = INT_MAX, right_ = INT_MIN, top_ = INT_MAX, bottom_ = INT_MIN;
 };
@@ -348,7 +393,7 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
     const int width = widthOf(pen);
     const Pattern pattern(pen.style, width, width - 1);
     const Stamp stamp(width);
-    Pixels pixels(image);
+    Pixels pixels(image, pen.colour);
 
     // The end pixels hold the end points; between them the line has one
     // pixel per step along its major axis u, the one holding the point of
@@ -378,7 +423,7 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
         const int iu = static_cast<int>(u), iv = static_cast<int>(v);
         const int x = alongX ? iu : iv, y = alongX ? iv : iu;
         for (int i = 0; i < stamp.count(); ++i)
-            pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y(), pen.colour);
+            pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y());
     };
 
     plot(A, std::floor(av));
@@ -579,16 +624,16 @@ QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
     thread_local RingCache cache;
     const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), r, width, image.width(), image.height());
 
-    Pixels pixels(image);
+    Pixels pixels(image, pen.colour);
     for (const Span& s : spans) {
         if (pattern.solid()) {
-            pixels.run(s.y, s.x0, s.x1, pen.colour);
+            pixels.run(s.y, s.x0, s.x1);
             continue;
         }
         for (int x = s.x0; x <= s.x1; ++x) {
             const double along = std::atan2(centre.y() - (s.y + 0.5), x + 0.5 - centre.x()) * r;
             if (pattern.on(along))
-                pixels.set(x, s.y, pen.colour);
+                pixels.set(x, s.y);
         }
     }
     return pixels.touched();
