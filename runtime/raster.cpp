@@ -96,17 +96,24 @@ private:
     int count_ = 0;
 };
 
-// The one way the shapes write pixels, all in the pen's colour: the colour
-// itself into a 32-bit image, its index in the colour table into an 8-bit
-// one. The colour is looked up once, at the first pixel a shape writes, so
-// that a shape that misses the image leaves its table alone; a colour not yet
-// in the table is added to it, and one that no longer fits (the 257th)
-// turns the image into 32 bits a pixel, every pixel keeping its colour.
-class Pixels {
+// The one way the shapes write pixels, all alike: the pen's colour into a
+// 32-bit image (Pixel is QRgb), its index in the colour table into an 8-bit
+// one (uchar); each shape's loops are compiled for both, with no branch on
+// the format inside them. Which of the two, and the index, are found once
+// for each shape (see withPixels); a colour not yet in the table is added,
+// or the image turned into 32 bits for a colour that no longer fits, at the
+// first pixel written, so that a shape that misses the image changes nothing.
+enum class Before { Nothing, AddColour, TurnInto32Bits };
+
+template <class Pixel> class Pixels {
 public:
-    Pixels(QImage& image, QRgb colour) : image_(image), colour_(colour), width_(image.width()), height_(image.height())
+    Pixels(QImage& image, Pixel value, Before first, QRgb colour)
+        : image_(image), value_(value), first_(first), colour_(colour), width_(image.width()), height_(image.height())
     {
     }
+
+    int width() const { return width_; }
+    int height() const { return height_; }
 
     void set(int x, int y)
     {
@@ -114,10 +121,7 @@ public:
             return;
         if (!bits_)
             begin();
-        if (indexed_)
-            row8(y)[x] = index_;
-        else
-            row32(y)[x] = colour_;
+        row(y)[x] = value_;
         touch(x, x, y);
     }
 
@@ -131,10 +135,7 @@ public:
             return;
         if (!bits_)
             begin();
-        if (indexed_)
-            std::fill(row8(y) + x0, row8(y) + x1 + 1, index_);
-        else
-            std::fill(row32(y) + x0, row32(y) + x1 + 1, colour_);
+        std::fill(row(y) + x0, row(y) + x1 + 1, value_);
         touch(x0, x1, y);
     }
 
@@ -144,36 +145,20 @@ public:
     }
 
 private:
-    void begin()
+    Q_NEVER_INLINE void begin()
     {
-        if (image_.format() == QImage::Format_Indexed8 && !findOrAddColour())
+        if (first_ == Before::AddColour) {
+            const int n = image_.colorCount();
+            image_.setColorCount(n + 1);
+            image_.setColor(n, colour_);
+        } else if (first_ == Before::TurnInto32Bits) {
             image_.convertTo(QImage::Format_RGB32);
-        indexed_ = image_.format() == QImage::Format_Indexed8;
+        }
         bits_ = image_.bits(); // detaches once, not once a pixel
         stride_ = image_.bytesPerLine();
     }
 
-    // Sets index_ to the colour's entry in the table, added if need be;
-    // false when the table is full without it.
-    bool findOrAddColour()
-    {
-        // An 8-bit image reads back its table's entries as they are, a 32-bit
-        // one its pixels as opaque: the entry is made opaque too.
-        const QRgb opaque = colour_ | 0xFF000000u;
-        QList<QRgb> table = image_.colorTable();
-        const auto found = std::find(table.begin(), table.end(), opaque);
-        if (found == table.end() && table.size() >= 256)
-            return false;
-        index_ = static_cast<uchar>(found - table.begin());
-        if (found == table.end()) {
-            table.append(opaque);
-            image_.setColorTable(std::move(table));
-        }
-        return true;
-    }
-
-    uchar* row8(int y) { return bits_ + static_cast<qsizetype>(y) * stride_; }
-    QRgb* row32(int y) { return reinterpret_cast<QRgb*>(row8(y)); }
+    Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 
     void touch(int x0, int x1, int y)
     {
@@ -184,14 +169,40 @@ private:
     }
 
     QImage& image_;
-    QRgb colour_;
-    bool indexed_ = false;
-    uchar index_ = 0;
+    Pixel value_;
+    Before first_;
+    QRgb colour_; // as the table holds it
     uchar* bits_ = nullptr; // until the first pixel is written
     qsizetype stride_ = 0;
     int width_, height_;
     int left_ = INT_MAX, right_ = INT_MIN, top_ = INT_MAX, bottom_ = INT_MIN;
 };
+
+// Calls draw(pixels) with the Pixels that write `colour` into `image`.
+template <class Draw> QRect withPixels(QImage& image, QRgb colour, Draw draw)
+{
+    if (image.format() != QImage::Format_Indexed8) {
+        Pixels<QRgb> pixels(image, colour, Before::Nothing, colour);
+        return draw(pixels);
+    }
+    // An 8-bit image reads back its table's entries as they are, a 32-bit one
+    // its pixels as opaque: the entry is made opaque too. The table is read
+    // entry by entry, as a copy of it costs more than the search.
+    const QRgb opaque = colour | 0xFF000000u;
+    const int count = image.colorCount();
+    for (int i = 0; i < count; ++i) {
+        if (image.color(i) == opaque) {
+            Pixels<uchar> pixels(image, static_cast<uchar>(i), Before::Nothing, opaque);
+            return draw(pixels);
+        }
+    }
+    if (count < 256) {
+        Pixels<uchar> pixels(image, static_cast<uchar>(count), Before::AddColour, opaque);
+        return draw(pixels);
+    }
+    Pixels<QRgb> pixels(image, colour, Before::TurnInto32Bits, opaque);
+    return draw(pixels);
+}
 
 // --- exact decisions -----------------------------------------------------
 //
@@ -384,16 +395,11 @@ bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 int widthOf(const Pen& pen) { return std::clamp(pen.width, 1, 16); }
 
-} // namespace
-
-QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
+template <class Pixels> QRect lineInto(Pixels& pixels, QPointF from, QPointF to, const Pen& pen)
 {
-    if (pen.style == 5 || !finite(from) || !finite(to))
-        return {};
     const int width = widthOf(pen);
     const Pattern pattern(pen.style, width, width - 1);
     const Stamp stamp(width);
-    Pixels pixels(image, pen.colour);
 
     // The end pixels hold the end points; between them the line has one
     // pixel per step along its major axis u, the one holding the point of
@@ -404,8 +410,8 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
     const bool alongX = goesFurtherAlongX(from, to);
     const double au = alongX ? from.x() : from.y(), av = alongX ? from.y() : from.x();
     const double bu = alongX ? to.x() : to.y(), bv = alongX ? to.y() : to.x();
-    const int uExtent = alongX ? image.width() : image.height();
-    const int vExtent = alongX ? image.height() : image.width();
+    const int uExtent = alongX ? pixels.width() : pixels.height();
+    const int vExtent = alongX ? pixels.height() : pixels.width();
     const int reach = width; // no stamp reaches further from its pixel
     const int uLo = -reach, uHi = uExtent - 1 + reach, vLo = -reach, vHi = vExtent - 1 + reach;
 
@@ -459,6 +465,15 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
             plot(u, row);
     }
     return pixels.touched();
+}
+
+} // namespace
+
+QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
+{
+    if (pen.style == 5 || !finite(from) || !finite(to))
+        return {};
+    return withPixels(image, pen.colour, [&](auto& pixels) { return lineInto(pixels, from, to, pen); });
 }
 
 namespace {
@@ -612,19 +627,10 @@ private:
     std::uint64_t clock_ = 0;
 };
 
-} // namespace
-
-QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
+// The ring's rows in ink, the pattern measured along the circle of radius r.
+template <class Pixels>
+QRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pattern, QPointF centre, double r)
 {
-    if (pen.style == 5 || !finite(centre) || !std::isfinite(radius))
-        return {};
-    const int width = widthOf(pen);
-    const Pattern pattern(pen.style, width);
-    const double r = std::abs(radius);
-    thread_local RingCache cache;
-    const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), r, width, image.width(), image.height());
-
-    Pixels pixels(image, pen.colour);
     for (const Span& s : spans) {
         if (pattern.solid()) {
             pixels.run(s.y, s.x0, s.x1);
@@ -637,6 +643,20 @@ QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
         }
     }
     return pixels.touched();
+}
+
+} // namespace
+
+QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
+{
+    if (pen.style == 5 || !finite(centre) || !std::isfinite(radius))
+        return {};
+    const int width = widthOf(pen);
+    const Pattern pattern(pen.style, width);
+    const double r = std::abs(radius);
+    thread_local RingCache cache;
+    const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), r, width, image.width(), image.height());
+    return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, spans, pattern, centre, r); });
 }
 
 } // namespace rt::raster
