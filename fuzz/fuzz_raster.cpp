@@ -2,7 +2,10 @@
 // and on one twice as large: nothing is written outside the rectangle a
 // shape reports, a line's first end pixel is inked when it lies inside, and
 // the small image shows exactly the top-left corner of the large one, which
-// is what drawing each pixel exactly means for clipping.
+// is what drawing each pixel exactly means for clipping. An 8-bit twin of the
+// small image, its colour table nearly full, gets the same shapes: it shows
+// the same colours pixel for pixel, and turns into 32 bits exactly when its
+// shapes bring a 257th colour.
 
 #include "input.h"
 
@@ -13,6 +16,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 
 namespace {
 
@@ -33,6 +37,19 @@ QImage blank(int width, int height)
     return image;
 }
 
+// The same 8 bits a pixel, the background first in its table, then other
+// colours (none a shape's) until `free` entries of 256 are left.
+QImage blankIndexed(int width, int height, int free)
+{
+    QList<QRgb> table { background };
+    for (QRgb other = 0xFF800000; table.size() < 256 - free; ++other)
+        table.append(other);
+    QImage image(width, height, QImage::Format_Indexed8);
+    image.setColorTable(table);
+    image.fill(0u);
+    return image;
+}
+
 // Every pixel that changed lies within `touched`.
 void requireWithin(const QImage& before, const QImage& after, const QRect& touched)
 {
@@ -49,6 +66,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input in(data, size);
     constexpr int width = 40, height = 30;
     QImage small = blank(width, height), large = blank(2 * width, 2 * height);
+    // How full the table is comes from the input's length, which leaves the
+    // meaning of the kept inputs as it was: from 11 entries left, more than
+    // the shapes' colours, to none.
+    QImage indexed = blankIndexed(width, height, static_cast<int>(size % 12));
+    const QList<QRgb> table = indexed.colorTable();
+    std::set<QRgb> colours(table.begin(), table.end()); // all those drawn so far
     for (int shapes = 0; !in.empty() && shapes < 8; ++shapes) {
         const auto kind = in.take<std::uint8_t>();
         const float a = in.take<float>(), b = in.take<float>(), c = in.take<float>(), d = in.take<float>();
@@ -59,13 +82,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (kind % 2 == 0) {
             touched = rt::raster::line(small, QPointF(a, b), QPointF(c, d), pen);
             rt::raster::line(large, QPointF(a, b), QPointF(c, d), pen);
+            require(rt::raster::line(indexed, QPointF(a, b), QPointF(c, d), pen) == touched,
+                "a line reports other pixels in 8 bits");
             if (pen.style != 5 && a >= 0 && a < width && b >= 0 && b < height && std::isfinite(c) && std::isfinite(d))
                 require(small.pixel(static_cast<int>(std::floor(a)), static_cast<int>(std::floor(b))) == pen.colour,
                     "a line's first end pixel inside the image is not inked");
         } else {
             touched = rt::raster::circle(small, QPointF(a, b), c, pen);
             rt::raster::circle(large, QPointF(a, b), c, pen);
+            require(rt::raster::circle(indexed, QPointF(a, b), c, pen) == touched,
+                "a circle reports other pixels in 8 bits");
         }
+        if (!touched.isEmpty())
+            colours.insert(pen.colour);
+        require((indexed.format() == QImage::Format_RGB32) == (colours.size() > 256),
+            "the 8-bit image is not in 32 bits exactly when it has more than 256 colours");
+        require(indexed.format() == QImage::Format_RGB32 || indexed.format() == QImage::Format_Indexed8,
+            "the 8-bit image is in neither format");
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                require(indexed.pixel(x, y) == small.pixel(x, y), "a pixel differs in 8 bits");
         require(touched.isEmpty() || small.rect().contains(touched), "the rectangle reported leaves the image");
         requireWithin(before, small, touched);
     }

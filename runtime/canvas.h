@@ -23,6 +23,12 @@ class Dispatcher;
 // r times as wide and as high as the window, and shapes are rasterised at
 // that resolution, so that they stay sharp on a scaled screen.
 //
+// A picture of a window drawn in a handful of colours is held in 8 bits a
+// pixel with a table of its colours (Indexed8), a quarter of the memory of 32
+// bits; the background is the first colour, and each new colour drawn is
+// added to the table. A 257th colour turns the picture into 32 bits a pixel
+// (RGB32) for good. Either way its pixels have the same colours.
+//
 // What is drawn while a handler runs reaches the screen on a fixed beat of
 // PresentInterval, without the handler ever returning to the event loop: at
 // the first shape drawn once a beat is due, the part of the window that
@@ -55,7 +61,7 @@ public:
     double scale() const { return scaleMode_ == ScaleTwips ? 1.0 / 15.0 : 1.0; }
 
     // The picture, in device pixels (its own devicePixelRatio says how many
-    // to a pixel of the window).
+    // to a pixel of the window); Indexed8 or RGB32, as above.
     const QImage& image() const { return image_; }
     double devicePixelRatio() const { return ratio_; }
 

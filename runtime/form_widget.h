@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,7 @@ protected:
 
 private:
     Canvas* canvas_ = nullptr;
+    QImage band_; // a band of an 8-bit canvas in 32 bits, kept from paint to paint
     std::function<void()> onClose_;
 };
 

@@ -96,25 +96,36 @@ private:
     int count_ = 0;
 };
 
-class Pixels {
+// The one way the shapes write pixels, all alike: the pen's colour into a
+// 32-bit image (Pixel is QRgb), its index in the colour table into an 8-bit
+// one (uchar); each shape's loops are compiled for both, with no branch on
+// the format inside them. Which of the two, and the index, are found once
+// for each shape (see withPixels); a colour not yet in the table is added,
+// or the image turned into 32 bits for a colour that no longer fits, at the
+// first pixel written, so that a shape that misses the image changes nothing.
+enum class Before { Nothing, AddColour, TurnInto32Bits };
+
+template <class Pixel> class Pixels {
 public:
-    explicit Pixels(QImage& image)
-        : bits_(image.bits()) // detaches once, not once a pixel
-        , stride_(image.bytesPerLine())
-        , width_(image.width())
-        , height_(image.height())
+    Pixels(QImage& image, Pixel value, Before first, QRgb colour)
+        : image_(image), value_(value), first_(first), colour_(colour), width_(image.width()), height_(image.height())
     {
     }
 
-    void set(int x, int y, QRgb colour)
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+    void set(int x, int y)
     {
         if (x < 0 || y < 0 || x >= width_ || y >= height_)
             return;
-        row(y)[x] = colour;
+        if (!bits_)
+            begin();
+        row(y)[x] = value_;
         touch(x, x, y);
     }
 
-    void run(int y, int x0, int x1, QRgb colour)
+    void run(int y, int x0, int x1)
     {
         if (y < 0 || y >= height_)
             return;
@@ -122,7 +133,9 @@ public:
         x1 = std::min(x1, width_ - 1);
         if (x0 > x1)
             return;
-        std::fill(row(y) + x0, row(y) + x1 + 1, colour);
+        if (!bits_)
+            begin();
+        std::fill(row(y) + x0, row(y) + x1 + 1, value_);
         touch(x0, x1, y);
     }
 
@@ -132,7 +145,20 @@ public:
     }
 
 private:
-    QRgb* row(int y) { return reinterpret_cast<QRgb*>(bits_ + static_cast<qsizetype>(y) * stride_); }
+    Q_NEVER_INLINE void begin()
+    {
+        if (first_ == Before::AddColour) {
+            const int n = image_.colorCount();
+            image_.setColorCount(n + 1);
+            image_.setColor(n, colour_);
+        } else if (first_ == Before::TurnInto32Bits) {
+            image_.convertTo(QImage::Format_RGB32);
+        }
+        bits_ = image_.bits(); // detaches once, not once a pixel
+        stride_ = image_.bytesPerLine();
+    }
+
+    Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<qsizetype>(y) * stride_); }
 
     void touch(int x0, int x1, int y)
     {
@@ -142,11 +168,41 @@ private:
         bottom_ = std::max(bottom_, y);
     }
 
-    uchar* bits_;
-    qsizetype stride_;
+    QImage& image_;
+    Pixel value_;
+    Before first_;
+    QRgb colour_; // as the table holds it
+    uchar* bits_ = nullptr; // until the first pixel is written
+    qsizetype stride_ = 0;
     int width_, height_;
     int left_ = INT_MAX, right_ = INT_MIN, top_ = INT_MAX, bottom_ = INT_MIN;
 };
+
+// Calls draw(pixels) with the Pixels that write `colour` into `image`.
+template <class Draw> QRect withPixels(QImage& image, QRgb colour, Draw draw)
+{
+    if (image.format() != QImage::Format_Indexed8) {
+        Pixels<QRgb> pixels(image, colour, Before::Nothing, colour);
+        return draw(pixels);
+    }
+    // An 8-bit image reads back its table's entries as they are, a 32-bit one
+    // its pixels as opaque: the entry is made opaque too. The table is read
+    // entry by entry, as a copy of it costs more than the search.
+    const QRgb opaque = colour | 0xFF000000u;
+    const int count = image.colorCount();
+    for (int i = 0; i < count; ++i) {
+        if (image.color(i) == opaque) {
+            Pixels<uchar> pixels(image, static_cast<uchar>(i), Before::Nothing, opaque);
+            return draw(pixels);
+        }
+    }
+    if (count < 256) {
+        Pixels<uchar> pixels(image, static_cast<uchar>(count), Before::AddColour, opaque);
+        return draw(pixels);
+    }
+    Pixels<QRgb> pixels(image, colour, Before::TurnInto32Bits, opaque);
+    return draw(pixels);
+}
 
 // --- exact decisions -----------------------------------------------------
 //
@@ -339,16 +395,11 @@ bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
 int widthOf(const Pen& pen) { return std::clamp(pen.width, 1, 16); }
 
-} // namespace
-
-QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
+template <class Pixels> QRect lineInto(Pixels& pixels, QPointF from, QPointF to, const Pen& pen)
 {
-    if (pen.style == 5 || !finite(from) || !finite(to))
-        return {};
     const int width = widthOf(pen);
     const Pattern pattern(pen.style, width, width - 1);
     const Stamp stamp(width);
-    Pixels pixels(image);
 
     // The end pixels hold the end points; between them the line has one
     // pixel per step along its major axis u, the one holding the point of
@@ -359,8 +410,8 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
     const bool alongX = goesFurtherAlongX(from, to);
     const double au = alongX ? from.x() : from.y(), av = alongX ? from.y() : from.x();
     const double bu = alongX ? to.x() : to.y(), bv = alongX ? to.y() : to.x();
-    const int uExtent = alongX ? image.width() : image.height();
-    const int vExtent = alongX ? image.height() : image.width();
+    const int uExtent = alongX ? pixels.width() : pixels.height();
+    const int vExtent = alongX ? pixels.height() : pixels.width();
     const int reach = width; // no stamp reaches further from its pixel
     const int uLo = -reach, uHi = uExtent - 1 + reach, vLo = -reach, vHi = vExtent - 1 + reach;
 
@@ -378,7 +429,7 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
         const int iu = static_cast<int>(u), iv = static_cast<int>(v);
         const int x = alongX ? iu : iv, y = alongX ? iv : iu;
         for (int i = 0; i < stamp.count(); ++i)
-            pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y(), pen.colour);
+            pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y());
     };
 
     plot(A, std::floor(av));
@@ -414,6 +465,15 @@ QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
             plot(u, row);
     }
     return pixels.touched();
+}
+
+} // namespace
+
+QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
+{
+    if (pen.style == 5 || !finite(from) || !finite(to))
+        return {};
+    return withPixels(image, pen.colour, [&](auto& pixels) { return lineInto(pixels, from, to, pen); });
 }
 
 namespace {
@@ -567,6 +627,24 @@ private:
     std::uint64_t clock_ = 0;
 };
 
+// The ring's rows in ink, the pattern measured along the circle of radius r.
+template <class Pixels>
+QRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pattern, QPointF centre, double r)
+{
+    for (const Span& s : spans) {
+        if (pattern.solid()) {
+            pixels.run(s.y, s.x0, s.x1);
+            continue;
+        }
+        for (int x = s.x0; x <= s.x1; ++x) {
+            const double along = std::atan2(centre.y() - (s.y + 0.5), x + 0.5 - centre.x()) * r;
+            if (pattern.on(along))
+                pixels.set(x, s.y);
+        }
+    }
+    return pixels.touched();
+}
+
 } // namespace
 
 QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
@@ -578,20 +656,7 @@ QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
     const double r = std::abs(radius);
     thread_local RingCache cache;
     const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), r, width, image.width(), image.height());
-
-    Pixels pixels(image);
-    for (const Span& s : spans) {
-        if (pattern.solid()) {
-            pixels.run(s.y, s.x0, s.x1, pen.colour);
-            continue;
-        }
-        for (int x = s.x0; x <= s.x1; ++x) {
-            const double along = std::atan2(centre.y() - (s.y + 0.5), x + 0.5 - centre.x()) * r;
-            if (pattern.on(along))
-                pixels.set(x, s.y, pen.colour);
-        }
-    }
-    return pixels.touched();
+    return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, spans, pattern, centre, r); });
 }
 
 } // namespace rt::raster

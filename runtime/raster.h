@@ -17,8 +17,13 @@ struct Pen {
     QRgb colour;
 };
 
-// Both shapes paint whole pixels straight into an RGB32 image, clipped to it,
-// and return the rectangle of pixels they may have changed (empty when none).
+// Both shapes paint whole pixels straight into an image, clipped to it, and
+// return the rectangle of pixels they may have changed (empty when none).
+// The image is RGB32, or Indexed8 with opaque colours in its table: there a
+// shape writes its colour's index, adding the colour to the table when it is
+// not there yet, and when the table already holds 256 other colours the
+// image is first converted to RGB32 (for good; every pixel keeps its colour).
+// Either way the pixels read back the same colours.
 // A point (x, y) lies in the pixel whose square [i, i+1) x [j, j+1) holds it.
 // Any finite coordinate, radius and width is drawn, each pixel decided with
 // exact arithmetic, and in time bounded by the image's size: a shape drawn

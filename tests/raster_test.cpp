@@ -1,5 +1,7 @@
 // The pixels that lines and circles cover.
 
+#include "support.h"
+
 #include "runtime/raster.h"
 
 #include <QElapsedTimer>
@@ -19,6 +21,15 @@ constexpr QRgb background = 0xFFC0C0C0;
 constexpr QRgb ink = 0xFF000000;
 
 QImage blank() { QImage image(100, 80, QImage::Format_RGB32); image.fill(background); return image; }
+
+// The same, 8 bits a pixel, the background the one colour in its table.
+QImage blankIndexed()
+{
+    QImage image(100, 80, QImage::Format_Indexed8);
+    image.setColorTable({ background });
+    image.fill(0u);
+    return image;
+}
 
 bool inked(const QImage& image, int x, int y) { return image.pixel(x, y) == ink; }
 
@@ -69,6 +80,10 @@ private slots:
     void aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt();
     void hugeAndNonsensicalPenWidthsAreDrawnAsTheWidestPenOrThinnest();
     void shapesWithTheLargestFloatsAreSafeAndQuick();
+
+    void aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One_data();
+    void aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One();
+    void anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept();
 };
 
 void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen_data()
@@ -382,6 +397,91 @@ void RasterTest::shapesWithTheLargestFloatsAreSafeAndQuick()
                 rt::raster::circle(image, QPointF(50, b), a, Pen { 2, style, ink });
             }
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+}
+
+// Lines and circles in an Indexed8 image: the same pixels in the same
+// colours as in an RGB32 one, with a table of the colours drawn.
+
+void RasterTest::aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One_data()
+{
+    QTest::addColumn<bool>("isCircle");
+    QTest::addColumn<QPointF>("from"); // or the centre
+    QTest::addColumn<QPointF>("to"); // or the radius, as x
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("style");
+    QTest::newRow("thin slanted line") << false << QPointF(3.2, 5.7) << QPointF(90.1, 61.4) << 1 << 0;
+    QTest::newRow("dashed line, 5 wide") << false << QPointF(10, 70) << QPointF(85, 12.5) << 5 << 1;
+    QTest::newRow("dash-dot-dot upright line, 3 wide") << false << QPointF(40.5, 2) << QPointF(40.5, 78) << 3 << 4;
+    QTest::newRow("widest line, out past both sides") << false << QPointF(-20, 10) << QPointF(130, 70) << 16 << 0;
+    QTest::newRow("thin circle") << true << QPointF(50.5, 40.5) << QPointF(30, 0) << 1 << 0;
+    QTest::newRow("dotted circle, 4 wide") << true << QPointF(50, 40) << QPointF(20, 0) << 4 << 2;
+    QTest::newRow("dash-dot circle cut by a corner") << true << QPointF(95, 5) << QPointF(30, 0) << 3 << 3;
+    QTest::newRow("inside solid circle, 7 wide") << true << QPointF(30, 60) << QPointF(12.5, 0) << 7 << 6;
+    QTest::newRow("transparent line") << false << QPointF(0, 0) << QPointF(99, 79) << 1 << 5;
+    QTest::newRow("line wholly outside") << false << QPointF(-500, -500) << QPointF(-400, -40) << 2 << 0;
+    QTest::newRow("circle wholly outside") << true << QPointF(300, 40) << QPointF(50, 0) << 1 << 0;
+}
+
+void RasterTest::aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One()
+{
+    QFETCH(bool, isCircle);
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    QFETCH(int, width);
+    QFETCH(int, style);
+    constexpr QRgb red = 0xFFFF0000, green = 0xFF00FF00;
+    QImage indexed = blankIndexed(), rgb = blank();
+    // A colour in the table already, the shape in a new one, then the shape
+    // again, moved, in the colour already there.
+    auto draw = [&](QImage& image) {
+        rt::raster::line(image, QPointF(0, 40), QPointF(99, 45), Pen { 3, 0, red });
+        const Pen pen { width, static_cast<std::int16_t>(style), green };
+        QRect touched = isCircle ? rt::raster::circle(image, from, to.x(), pen) : rt::raster::line(image, from, to, pen);
+        const QPointF by(7, 3);
+        const Pen again { width, static_cast<std::int16_t>(style), red };
+        if (isCircle)
+            rt::raster::circle(image, from + by, to.x(), again);
+        else
+            rt::raster::line(image, from + by, to + by, again);
+        return touched;
+    };
+    const QRect touched = draw(indexed);
+    QCOMPARE(draw(rgb), touched);
+    QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+    QString difference = test::firstDifference(indexed, rgb);
+    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+    // A shape that draws no pixel adds no colour.
+    const QList<QRgb> drawn = touched.isEmpty() ? QList<QRgb> { background, red } : QList<QRgb> { background, red, green };
+    QCOMPARE(indexed.colorTable(), drawn);
+}
+
+void RasterTest::anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept()
+{
+    // 300 shapes in as many colours, over each other, the background the
+    // first colour: the 256th shape's is the 257th. Every other colour is
+    // given half transparent, which both images show opaque.
+    auto colour = [](int i) { return qRgba(0x11, i / 256, i % 256, i % 2 ? 0xFF : 0x80); };
+    auto draw = [&](QImage& image, int i, QRgb c) {
+        if (i % 5 == 0)
+            rt::raster::circle(image, QPointF(i % 97, i % 79), 3 + i % 20, Pen { 1 + i % 4, 0, c });
+        else
+            rt::raster::line(image, QPointF(i % 97, i % 79), QPointF(i * 7 % 100, i * 13 % 80), Pen { 1 + i % 3, 0, c });
+    };
+    QImage indexed = blankIndexed(), rgb = blank();
+    for (int i = 0; i < 300; ++i) {
+        if (i == 255) {
+            // The table is full: a colour in it is still drawn in 8 bits.
+            QCOMPARE(indexed.colorCount(), 256);
+            draw(indexed, 0, colour(7));
+            draw(rgb, 0, colour(7));
+            QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+        }
+        draw(indexed, i, colour(i));
+        draw(rgb, i, colour(i));
+        QCOMPARE(indexed.format(), i < 255 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+        const QString difference = test::firstDifference(indexed, rgb);
+        QVERIFY2(difference.isEmpty(), qPrintable(QString("after shape %1, %2").arg(i).arg(difference)));
+    }
 }
 
 QTEST_GUILESS_MAIN(RasterTest)

@@ -7,6 +7,7 @@
 #include "runtime/canvas.h"
 #include "runtime/conversion.h"
 #include "runtime/form.h"
+#include "runtime/raster.h"
 #include "runtime/recording_surface.h"
 #include "runtime/text_encoding.h"
 
@@ -23,6 +24,7 @@
 #include <QTest>
 
 #include <array>
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -108,6 +110,7 @@ private slots:
     void theCanvasDrawsShapesWithFarCoordinatesInEitherUnit();
     void theRecordingSurfaceKeepsCallsAndHandsThemOn();
     void theCanvasSurvivesTheWindowBeingPaintedAgain();
+    void theCanvasHoldsEightBitsAPixelUntilItsColoursPass256();
     void optionButtonsAreExclusiveWithinTheirContainer();
     void aScrollBarValueOutsideItsRangeIsAnError();
 };
@@ -517,6 +520,52 @@ void RuntimeTest::theCanvasSurvivesTheWindowBeingPaintedAgain()
     f.form->widget()->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
     QCOMPARE(f.form->widget()->grab().toImage().pixelColor(100, 190), QColor(255, 0, 255));
+}
+
+void RuntimeTest::theCanvasHoldsEightBitsAPixelUntilItsColoursPass256()
+{
+    // The canvas against the same shapes drawn by the rasteriser straight
+    // into a 32-bit picture of the background.
+    Fixture f;
+    rt::Canvas& canvas = f.form->canvas();
+    f.form->ScaleMode(rt::ScalePixels);
+    const double ratio = canvas.devicePixelRatio();
+    const int pen = std::max(1, static_cast<int>(std::lround(ratio))); // DrawWidth 1
+    QImage expected(canvas.image().size(), QImage::Format_RGB32);
+    expected.fill(QColor(0xC0, 0xC0, 0xC0));
+    auto line = [&](float x1, float y1, float x2, float y2, rt::Color c) {
+        f.form->Line(x1, y1, x2, y2, c);
+        rt::raster::line(expected, QPointF(x1 * ratio, y1 * ratio), QPointF(x2 * ratio, y2 * ratio),
+            { pen, 0, rt::toQColor(c, "").rgb() });
+    };
+    auto same = [&](const char* when) {
+        const QString difference = test::firstDifference(canvas.image(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(QString(when) + ": " + difference));
+        QCOMPARE(canvas.image().devicePixelRatio(), ratio);
+    };
+
+    line(10, 20, 190, 40, rt::RGB(255, 0, 0));
+    line(10, 30, 190, 180, rt::RGB(0, 0, 255));
+    f.form->Circle(100, 100, 50.5f, rt::RGB(0, 255, 0));
+    rt::raster::circle(expected, QPointF(100 * ratio, 100 * ratio), 50.5 * ratio, { pen, 0, 0xFF00FF00 });
+    line(190, 20, 10, 150, rt::RGB(255, 0, 0));
+    QCOMPARE(canvas.image().format(), QImage::Format_Indexed8);
+    QCOMPARE(canvas.image().colorCount(), 4); // the background and three drawn
+    QVERIFY(canvas.image().sizeInBytes() <= (canvas.image().width() + 3) * canvas.image().height());
+    same("in three colours");
+
+    // Colours 5 to 256, then the 257th.
+    auto colour = [](int i) { return rt::RGB(1 + i % 200, 3, 5 + i / 200); };
+    for (int i = 0; i < 252; ++i)
+        line(static_cast<float>(i % 200), 0, static_cast<float>(199 - i % 200), 199, colour(i));
+    QCOMPARE(canvas.image().format(), QImage::Format_Indexed8);
+    QCOMPARE(canvas.image().colorCount(), 256);
+    same("in 256 colours");
+    line(0, 100, 199, 101, colour(252));
+    QCOMPARE(canvas.image().format(), QImage::Format_RGB32);
+    same("at the 257th colour");
+    line(5, 190, 150, 3, colour(253));
+    same("after the 258th");
 }
 
 void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()

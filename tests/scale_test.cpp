@@ -6,6 +6,8 @@
 #include "support.h"
 
 #include "runtime/canvas.h"
+#include "runtime/dispatcher.h"
+#include "runtime/form_widget.h"
 
 #include <QApplication>
 #include <QTest>
@@ -21,6 +23,48 @@ bool dark(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) <
 
 int deviceWidth(double ratio, int width) { return std::max(1, static_cast<int>(std::lround(width * ratio))); }
 
+// A window of the runtime's own showing a canvas, as a form's does, with a
+// picture in a few colours; in 32 bits a pixel if `wide`, turned so by 256
+// dots of other colours that are then painted over with the background.
+struct Shown {
+    explicit Shown(bool wide)
+    {
+        widget.resize(260, 120);
+        widget.setCanvas(&canvas);
+        canvas.ScaleMode(rt::ScalePixels);
+        if (wide)
+            for (int i = 0; i < 256; ++i)
+                canvas.Line(i, 0, i, 0, rt::RGB(i, 1, 2));
+        canvas.DrawWidth(16);
+        canvas.Line(-50, 2, 310, 2, rt::RGB(192, 192, 192));
+        canvas.DrawWidth(1);
+        canvas.Line(3, 5, 250, 110, rt::RGB(255, 0, 0));
+        canvas.DrawStyle(rt::StyleDot);
+        canvas.Line(250, 8, 10, 100.5f, rt::RGB(0, 0, 255));
+        canvas.DrawStyle(rt::StyleSolid);
+        canvas.DrawWidth(3);
+        canvas.Circle(130.5f, 60, 45, rt::RGB(0, 128, 0));
+        canvas.Circle(40, 90, 25.25f, rt::RGB(255, 0, 0));
+        canvas.DrawWidth(1);
+        canvas.Line(0, 119, 259, 119, rt::RGB(255, 255, 0));
+    }
+
+    // What the window shows of `region`, over magenta.
+    QImage painted(const QRegion& region)
+    {
+        const double ratio = widget.devicePixelRatioF();
+        QImage shown(rt::coveringPixels(widget.rect(), ratio).size(), QImage::Format_RGB32);
+        shown.setDevicePixelRatio(ratio);
+        shown.fill(Qt::magenta);
+        widget.render(&shown, region.boundingRect().topLeft(), region); // where it is in the window
+        return shown;
+    }
+
+    rt::FormWidget widget;
+    rt::Dispatcher dispatcher;
+    rt::Canvas canvas { &widget, QSize(260, 120), QColor(192, 192, 192), dispatcher, [] { return QColor(0, 0, 0); } };
+};
+
 } // namespace
 
 class ScaleTest : public QObject {
@@ -33,6 +77,10 @@ private slots:
     void aLineOfWidthOneIsAWholeNumberOfDevicePixelsNearR();
     void theDottedLineKeepsItsPatternScaledWithThePen();
     void onAScreenOfAnotherRatioThePictureStaysAndNewShapesUseIt();
+    void anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne_data();
+    void anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne();
+    void anotherRatioResamplesThePictureInEitherFormatAsBefore_data();
+    void anotherRatioResamplesThePictureInEitherFormatAsBefore();
 
 private:
     double ratio_ = 1;
@@ -130,6 +178,71 @@ void ScaleTest::onAScreenOfAnotherRatioThePictureStaysAndNewShapesUseIt()
     for (int y = static_cast<int>(395 * twice); y < static_cast<int>(405 * twice); ++y)
         rows += canvas.image().pixelColor(static_cast<int>(200 * twice), y) == QColor(0, 0, 255);
     QCOMPARE(rows, deviceWidth(twice, 1));
+}
+
+void ScaleTest::anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne_data()
+{
+    QTest::addColumn<QRegion>("region");
+    QTest::newRow("the whole window") << QRegion(0, 0, 260, 120);
+    QTest::newRow("a rectangle away from the corner, taller than a band") << QRegion(37, 21, 150, 90);
+    QTest::newRow("two rectangles") << (QRegion(3, 5, 40, 30) + QRegion(100, 60, 150, 55));
+    QTest::newRow("one pixel") << QRegion(130, 15, 1, 1);
+}
+
+void ScaleTest::anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne()
+{
+    QFETCH(QRegion, region);
+    Shown narrow(false), wide(true);
+    QCOMPARE(narrow.canvas.image().format(), QImage::Format_Indexed8);
+    QCOMPARE(wide.canvas.image().format(), QImage::Format_RGB32);
+    const QImage& picture = narrow.canvas.image();
+    QString difference = test::firstDifference(picture, wide.canvas.image());
+    QVERIFY2(difference.isEmpty(), qPrintable("the pictures differ " + difference));
+
+    const QImage shown = narrow.painted(region);
+    difference = test::firstDifference(shown, wide.painted(region));
+    QVERIFY2(difference.isEmpty(), qPrintable("the paints differ " + difference));
+    // And they show the picture: each device pixel wholly inside the region
+    // has its colour, and none wholly outside it is painted.
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRect logical = rt::coveringPixels(QRect(x, y, 1, 1), 1 / ratio_);
+            if (logical.width() == 1 && logical.height() == 1 && region.contains(logical.topLeft()))
+                QVERIFY2(shown.pixel(x, y) == picture.pixel(x, y), qPrintable(QString("at (%1, %2)").arg(x).arg(y)));
+            else if (!region.intersects(logical))
+                QVERIFY2(shown.pixel(x, y) == qRgb(255, 0, 255), qPrintable(QString("at (%1, %2)").arg(x).arg(y)));
+        }
+    }
+}
+
+void ScaleTest::anotherRatioResamplesThePictureInEitherFormatAsBefore_data()
+{
+    QTest::addColumn<bool>("wide");
+    QTest::newRow("8 bits a pixel") << false;
+    QTest::newRow("32 bits a pixel") << true;
+}
+
+void ScaleTest::anotherRatioResamplesThePictureInEitherFormatAsBefore()
+{
+    // Each pixel repeated or left out, in the picture's own format and, in
+    // 8 bits, with its own colour table.
+    QFETCH(bool, wide);
+    Shown f(wide);
+    rt::Canvas& canvas = f.canvas;
+    const QImage::Format format = canvas.image().format();
+    const QList<QRgb> table = canvas.image().colorTable();
+    for (double ratio : { 2 * ratio_, ratio_ / 2, ratio_ }) {
+        const QImage before = canvas.image();
+        const QSize size = rt::coveringPixels(QRect(0, 0, 260, 120), ratio).size();
+        const QImage expected = before.convertToFormat(QImage::Format_RGB32)
+                                    .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        canvas.setDevicePixelRatio(ratio);
+        QCOMPARE(canvas.image().devicePixelRatio(), ratio);
+        QCOMPARE(canvas.image().format(), format);
+        QCOMPARE(canvas.image().colorTable(), table);
+        const QString difference = test::firstDifference(canvas.image(), expected);
+        QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1, %2").arg(ratio).arg(difference)));
+    }
 }
 
 QTEST_MAIN(ScaleTest)

@@ -52,6 +52,21 @@ void StepHook::DrawWidth(std::int16_t width)
 
 QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 
+QString firstDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return QString("sizes %1 x %2 and %3 x %4").arg(a.width()).arg(a.height()).arg(b.width()).arg(b.height());
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return QString("at (%1, %2): %3 and %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(a.pixel(x, y), 8, 16, QChar('0'))
+                    .arg(b.pixel(x, y), 8, 16, QChar('0'));
+    return {};
+}
+
 bool colourNear(const QImage& image, double x, double y, int reach, QColor c)
 {
     const int cx = static_cast<int>(std::floor(x));

@@ -77,6 +77,9 @@ private:
 };
 
 QColor pixel(const QImage& image, int x, int y);
+// Where two images first differ in size or in a pixel's colour, whatever
+// their formats, as text for a failed check; empty when they are alike.
+QString firstDifference(const QImage& a, const QImage& b);
 // Whether any pixel within `reach` of (x, y) has exactly the colour `c`.
 bool colourNear(const QImage& image, double x, double y, int reach, QColor c);
 
