@@ -15,8 +15,8 @@ The log's times are to the millisecond.
 Run with Debian's python3.
 """
 
+import argparse
 import re
-import sys
 import time
 from datetime import datetime
 
@@ -27,22 +27,14 @@ def stamp(text):
     return datetime.strptime(text, "%Y-%m-%d %H:%M:%S.%f").timestamp()
 
 
-def option(args, name, default):
-    if name in args:
-        i = args.index(name)
-        value = args[i + 1]
-        del args[i:i + 2]
-        return value
-    return default
-
-
 def main():
-    args = sys.argv[1:]
-    if len(args) < 2:
-        sys.exit(__doc__)
-    after = float(option(args, "--after", "0"))
-    below = int(option(args, "--below", "0"))
-    log, title = args[0], args[1]
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("log")
+    parser.add_argument("title")
+    parser.add_argument("--after", type=float, default=0)
+    parser.add_argument("--below", type=int, default=0)
+    args = parser.parse_args()
+    log, title, after, below = args.log, args.title, args.after, args.below
 
     surface_of_xdg = {}     # (client, xdg_surface id) -> wl_surface id
     xdg_of_toplevel = {}    # (client, xdg_toplevel id) -> xdg_surface id

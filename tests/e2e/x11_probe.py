@@ -22,6 +22,7 @@ Usage (DISPLAY names the server; WINDOW is the client window's id):
 Run with Debian's python3, which has python3-xlib.
 """
 
+import argparse
 import sys
 import time
 
@@ -30,15 +31,6 @@ from Xlib.ext import damage, xtest
 from Xlib import XK
 
 GROUP_S = 0.002
-
-
-def option(args, name, default):
-    if name in args:
-        i = args.index(name)
-        value = args[i + 1]
-        del args[i:i + 2]
-        return value
-    return default
 
 
 def press(d, key):
@@ -51,10 +43,7 @@ def press(d, key):
 
 
 def frames(d, window, args):
-    key = option(args, "--press", None)
-    quiet = float(option(args, "--quiet", "1"))
-    limit = float(option(args, "--limit", "120"))
-    below = int(option(args, "--below", "0"))
+    key, quiet, limit, below = args.press, args.quiet, args.limit, args.below
     if not d.has_extension("DAMAGE"):
         sys.exit("x11_probe: the X server has no DAMAGE extension")
     d.damage_query_version()
@@ -138,8 +127,8 @@ def ping(d, window, args):
 
 
 def cover(d, window, args):
-    after = float(option(args, "--after", "50")) / 1000
-    x, y, w, h = (int(v) for v in args[:4])
+    after = args.after / 1000
+    x, y, w, h = args.x, args.y, args.w, args.h
     screen = d.screen()
     win = d.create_resource_object("window", window)
     origin = win.translate_coords(screen.root, 0, 0)
@@ -166,12 +155,28 @@ def cover(d, window, args):
 
 
 def main():
-    args = sys.argv[1:]
-    if len(args) < 2 or args[0] not in ("frames", "ping", "cover"):
-        sys.exit(__doc__)
-    command, window = args[0], int(args[1], 0)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    commands = parser.add_subparsers(dest="command", required=True)
+    window = {"type": lambda v: int(v, 0), "help": "the client window's id"}
+    p = commands.add_parser("frames")
+    p.add_argument("window", **window)
+    p.add_argument("--press")
+    p.add_argument("--below", type=int, default=0)
+    p.add_argument("--quiet", type=float, default=1)
+    p.add_argument("--limit", type=float, default=120)
+    p.set_defaults(run=frames)
+    p = commands.add_parser("ping")
+    p.add_argument("window", **window)
+    p.set_defaults(run=ping)
+    p = commands.add_parser("cover")
+    p.add_argument("window", **window)
+    for name in ("x", "y", "w", "h"):
+        p.add_argument(name, type=int)
+    p.add_argument("--after", type=float, default=50)
+    p.set_defaults(run=cover)
+    args = parser.parse_args()
     d = display.Display()
-    {"frames": frames, "ping": ping, "cover": cover}[command](d, window, args[2:])
+    args.run(d, args.window, args)
     d.close()
 
 
