@@ -3,7 +3,6 @@
 #include "dispatcher.h"
 #include "runtime_error.h"
 
-#include <QHash>
 #include <QWidget>
 
 #include <algorithm>
@@ -34,28 +33,6 @@ namespace {
 
 QSize deviceSize(QSize size, double ratio) { return coveringPixels(QRect(QPoint(), size), ratio).size(); }
 
-// An RGB32 picture all of whose colours are in `table`, in 8 bits a pixel
-// with that table.
-QImage indexed(const QImage& picture, const QList<QRgb>& table)
-{
-    QHash<QRgb, uchar> indexOf;
-    for (qsizetype i = 0; i < table.size(); ++i)
-        indexOf.insert(table[i], static_cast<uchar>(i));
-    QImage result(picture.size(), QImage::Format_Indexed8);
-    result.setColorTable(table);
-    for (int y = 0; y < picture.height(); ++y) {
-        const QRgb* from = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
-        uchar* to = result.scanLine(y);
-        uchar index = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            if (x == 0 || from[x] != from[x - 1]) // looked up once a run of one colour
-                index = indexOf.value(from[x] | 0xFF000000u);
-            to[x] = index;
-        }
-    }
-    return result;
-}
-
 } // namespace
 
 Canvas::Canvas(QWidget* target, QSize size, QColor background, Dispatcher& dispatcher, std::function<QColor()> penColor)
@@ -76,12 +53,13 @@ void Canvas::setDevicePixelRatio(double ratio)
     if (ratio == ratio_ || !(ratio > 0))
         return;
     // Resampled in 32 bits whatever the picture's format: Qt picks other
-    // pixels when it scales an 8-bit image.
+    // pixels when it scales an 8-bit image. Every colour of the result is in
+    // the table, so the way back to 8 bits (Qt's nearest colour) is exact.
     QImage resampled = image_.convertToFormat(QImage::Format_RGB32)
                            .scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation)
                            .convertToFormat(QImage::Format_RGB32);
     if (image_.format() == QImage::Format_Indexed8)
-        resampled = indexed(resampled, image_.colorTable());
+        resampled = resampled.convertToFormat(QImage::Format_Indexed8, image_.colorTable());
     resampled.setDevicePixelRatio(ratio);
     image_ = std::move(resampled);
     ratio_ = ratio;
