@@ -1,5 +1,7 @@
 #include "fonts.h"
 
+#include "font_substitutes.h"
+
 #include <QFontDatabase>
 #include <QSet>
 
@@ -9,21 +11,6 @@
 namespace rt {
 
 namespace {
-
-struct Substitute {
-    std::string_view name;
-    const char* families[2];
-};
-
-// Liberation Sans and Serif keep the metrics of the classic sans and serif
-// faces. DejaVu Serif backs up Liberation Serif for Greek letters it lacks
-// (the phi symbol among them).
-constexpr Substitute substitutes[] = {
-    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
-    { "Arial", { "Liberation Sans", "DejaVu Sans" } },
-    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" } },
-    { "Symbol", { "Liberation Serif", "DejaVu Serif" } },
-};
 
 // Whether a family is installed under exactly this name, looked up in the
 // list of installed families. (QFontDatabase::hasFamily would also resolve
@@ -53,12 +40,8 @@ QStringList fontFamilies(const FontSpec& wanted)
     // Unicode text, so "Symbol" is always replaced.
     if (wanted.charset != CharsetSymbol && installed(name))
         families << name;
-    for (const Substitute& s : substitutes) {
-        if (s.name == wanted.name) {
-            for (const char* family : s.families)
-                families << QString::fromLatin1(family);
-        }
-    }
+    for (const char* family : substituteFamilies(wanted.name))
+        families << QString::fromLatin1(family);
     if (families.isEmpty())
         families << name;
     return families;
@@ -68,7 +51,7 @@ QFont toQFont(const FontSpec& wanted)
 {
     QFont font;
     font.setFamilies(fontFamilies(wanted));
-    font.setPixelSize(static_cast<int>(std::lround(wanted.points * 96.0 / 72.0)));
+    font.setPixelSize(pixelSize(wanted));
     font.setWeight(wanted.weight >= 700 ? QFont::Bold : QFont::Normal);
     font.setItalic(false);
     font.setUnderline(false);
@@ -78,8 +61,7 @@ QFont toQFont(const FontSpec& wanted)
 
 QFont defaultFont()
 {
-    // The classic dialog font: 8 points of the sans face.
-    return toQFont(FontSpec { "MS Sans Serif", 8.25, 400, CharsetAnsi });
+    return toQFont(defaultFontSpec);
 }
 
 } // namespace rt

@@ -19,7 +19,7 @@ namespace rt {
 
 namespace {
 
-int px(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+int px(int twips) { return pixelsOf(twips); }
 
 QRect pixelRect(const Rect& twips)
 {

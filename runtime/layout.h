@@ -78,4 +78,7 @@ struct FormSpec {
 
 constexpr int TwipsPerPixel = 15;
 
+// A length in twips as whole pixels, rounded to the nearest.
+constexpr int pixelsOf(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
 } // namespace rt
