@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# Builds the browser edition, build/web/ondaro.html, one file that holds the
+# program, its fonts and its icon, and prints its path. --open also opens it
+# in the default browser.
+#
+#   scripts/web.sh [--open]
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+open=false
+for arg in "$@"; do
+  case "$arg" in
+    --open) open=true ;;
+    -h|--help) sed -n '3,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "web.sh: unknown option '$arg'" >&2; exit 2 ;;
+  esac
+done
+
+# emscripten's JavaScript steps need the modules Debian packages for its own
+# node; a node from elsewhere finds them through NODE_PATH.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# The fonts are cut down with Debian's fontTools, whatever python3 is first
+# on the path.
+python=/usr/bin/python3
+
+build="$root/build/web"
+emcmake cmake -S "$root/web" -B "$build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DPython3_EXECUTABLE="$python" >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+cmake --build "$build/wasm" >&2
+cp "$build/wasm/ondaro.html" "$build/ondaro.html"
+echo "$build/ondaro.html"
+if $open; then
+  xdg-open "$build/ondaro.html" >/dev/null 2>&1 &
+fi

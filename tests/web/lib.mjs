@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// What the page's tests share: Debian's browsers started headless with no
+// download, the page opened from file:// with the network off, and waits
+// for states rather than for times.
+import fs from 'node:fs';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const browsers = {
+  chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium' },
+  firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr' },
+};
+
+// Exit status of a test that cannot run here (CTest's SKIP_RETURN_CODE).
+export const SKIPPED = 77;
+
+export function pagePath() {
+  const file = process.env.ONDARO_PAGE;
+  if (!file || !fs.existsSync(file)) throw new Error(`no page at ONDARO_PAGE=${file}`);
+  return file;
+}
+
+export function pageUrl(query = '') {
+  return pathToFileURL(pagePath()).href + query;
+}
+
+// A browser, or null (with the reason printed) when it is not installed and
+// the run is not CI's, which must have every browser.
+export async function launch(name) {
+  const spec = browsers[name];
+  if (!fs.existsSync(spec.executablePath)) {
+    if (process.env.CI) throw new Error(`${spec.executablePath} is missing`);
+    console.log(`SKIP: ${spec.executablePath} is not installed`);
+    return null;
+  }
+  const args = [];
+  if (name === 'chromium') {
+    // Chromium's sandbox needs user namespaces that root may not use.
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    args.push('--disable-gpu', '--force-color-profile=srgb', '--hide-scrollbars',
+      '--disable-background-timer-throttling', '--disable-renderer-backgrounding');
+  }
+  const profile = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', `ondaro-${name}-`));
+  const browser = await puppeteer.launch({
+    ...spec,
+    headless: true,
+    args,
+    userDataDir: profile,
+    protocolTimeout: 600000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async () => {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Opens the page in a new tab at a device pixel ratio, with no network at
+// all: any request that leaves the file is refused and recorded.
+export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800 } = {}) {
+  const page = await browser.newPage();
+  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  const requests = [];
+  await page.setRequestInterception(true);
+  page.on('request', (request) => {
+    const url = request.url();
+    if (url.startsWith('file:') || url.startsWith('data:') || url.startsWith('blob:')) {
+      request.continue();
+    } else {
+      requests.push(url);
+      request.abort();
+    }
+  });
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.goto(pageUrl(query), { waitUntil: 'load' });
+  return { page, requests, errors };
+}
+
+// Waits until the window is shown and painted once.
+export async function windowShown(page) {
+  await page.waitForFunction(() => window.ondaroShownAt !== undefined, { timeout: 60000 });
+}
+
+// Runs the checks of one test in every browser that is installed; the test
+// fails when any check fails in any of them, and is skipped when no browser
+// can run.
+export async function inBrowsers(names, body) {
+  let ran = 0;
+  let failed = false;
+  for (const name of names) {
+    const browser = await launch(name);
+    if (!browser) continue;
+    ran++;
+    try {
+      await body(browser, name);
+      console.log(`ok: ${name}`);
+    } catch (e) {
+      failed = true;
+      console.log(`FAIL: ${name}: ${e.stack || e}`);
+    } finally {
+      await browser.close();
+    }
+  }
+  if (ran === 0) process.exit(SKIPPED);
+  process.exit(failed ? 1 : 0);
+}
+
+export function check(condition, message) {
+  if (!condition) throw new Error(message);
+}

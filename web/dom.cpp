@@ -1,0 +1,174 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "dom.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <map>
+
+// Each function hands its arguments to the page's face (web/page/face.js).
+// Strings travel as UTF-8 in the program's memory.
+
+// clang-format off
+EM_JS(void, js_create_window, (const char* name, const char* caption, int width, int height, const char* background,
+    const char* color, const char* fonts, int fontPixels), {
+    ondaroPage.createWindow({ name: UTF8ToString(name), caption: UTF8ToString(caption), width: width, height: height,
+        background: UTF8ToString(background), color: UTF8ToString(color), fonts: UTF8ToString(fonts),
+        fontPixels: fontPixels });
+});
+
+EM_JS(void, js_create_control, (const char* kind, const char* name, const char* container, const char* text,
+    int left, int top, int width, int height, int visible, int stackOrder, const char* fonts, int fontPixels,
+    int fontWeight, const char* background, int min, int max, int value, const char* accessibleName), {
+    ondaroPage.createControl({ kind: UTF8ToString(kind), name: UTF8ToString(name),
+        container: UTF8ToString(container), text: UTF8ToString(text), left: left, top: top, width: width,
+        height: height, visible: !!visible, stackOrder: stackOrder, fonts: UTF8ToString(fonts),
+        fontPixels: fontPixels, fontWeight: fontWeight, background: UTF8ToString(background), min: min, max: max,
+        value: value, accessibleName: UTF8ToString(accessibleName) });
+});
+
+EM_JS(void, js_set_text, (const char* name, const char* text), {
+    ondaroPage.setText(UTF8ToString(name), UTF8ToString(text));
+});
+EM_JS(void, js_set_visible, (const char* name, int visible), {
+    ondaroPage.setVisible(UTF8ToString(name), !!visible);
+});
+EM_JS(void, js_set_position, (const char* name, int left, int top), {
+    ondaroPage.setPosition(UTF8ToString(name), left, top);
+});
+EM_JS(void, js_set_checked, (const char* name, int checked), {
+    ondaroPage.setChecked(UTF8ToString(name), !!checked);
+});
+EM_JS(int, js_set_scroll_value, (const char* name, int value), {
+    return ondaroPage.setScrollValue(UTF8ToString(name), value);
+});
+EM_JS(void, js_focus_first, (), { ondaroPage.focusFirst(); });
+EM_JS(int, js_is_shown, (const char* name), { return ondaroPage.isShown(UTF8ToString(name)); });
+EM_JS(int, js_is_checked, (const char* name), { return ondaroPage.isChecked(UTF8ToString(name)); });
+EM_JS(int, js_scroll_value, (const char* name), { return ondaroPage.scrollValue(UTF8ToString(name)); });
+EM_JS(void, js_focus, (const char* name), { ondaroPage.focus(UTF8ToString(name)); });
+EM_JS(void, js_show_window, (int shown), { ondaroPage.showWindow(!!shown); });
+EM_JS(double, js_device_pixel_ratio, (), { return ondaroPage.devicePixelRatio(); });
+EM_JS(void, js_size_canvas, (int width, int height), { ondaroPage.sizeCanvas(width, height); });
+EM_JS(void, js_put_pixels, (const void* rgba, int stride, int x, int y, int width, int height), {
+    ondaroPage.putPixels(HEAPU8, rgba, stride, x, y, width, height);
+});
+EM_JS(void, js_hold_input, (int hold), { ondaroPage.holdInput(!!hold); });
+EM_JS(void, js_yield, (), {
+    Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(wakeUp); });
+});
+EM_JS(void, js_show_message, (const char* title, const char* text), {
+    var t = UTF8ToString(title);
+    var m = UTF8ToString(text);
+    Asyncify.handleSleep(function(wakeUp) { ondaroPage.showMessage(t, m, wakeUp); });
+});
+EM_JS(void, js_ended, (), { ondaroPage.ended(); });
+EM_JS(void, js_failed, (const char* message), { ondaroPage.failed(UTF8ToString(message)); });
+EM_JS(char*, js_address_query, (), {
+    var q = ondaroPage.addressQuery();
+    var size = lengthBytesUTF8(q) + 1;
+    var p = _malloc(size);
+    stringToUTF8(q, p, size);
+    return p;
+});
+// clang-format on
+
+namespace web {
+
+void createWindow(const std::string& name, const std::string& caption, int width, int height,
+    const std::string& background, const std::string& color, const std::string& fontFamilies, int fontPixels)
+{
+    js_create_window(name.c_str(), caption.c_str(), width, height, background.c_str(), color.c_str(),
+        fontFamilies.c_str(), fontPixels);
+}
+
+void createControl(const ControlElement& e)
+{
+    js_create_control(e.kind.c_str(), e.name.c_str(), e.container.c_str(), e.text.c_str(), e.left, e.top, e.width,
+        e.height, e.visible, e.stackOrder, e.fontFamilies.c_str(), e.fontPixels, e.fontWeight, e.background.c_str(),
+        e.min, e.max, e.value, e.accessibleName.c_str());
+}
+
+void setText(const std::string& name, const std::string& text) { js_set_text(name.c_str(), text.c_str()); }
+void setVisible(const std::string& name, bool visible) { js_set_visible(name.c_str(), visible); }
+void setPosition(const std::string& name, int left, int top) { js_set_position(name.c_str(), left, top); }
+void setChecked(const std::string& name, bool checked) { js_set_checked(name.c_str(), checked); }
+bool setScrollValue(const std::string& name, int value) { return js_set_scroll_value(name.c_str(), value); }
+void focusFirst() { js_focus_first(); }
+void focusControl(const std::string& name) { js_focus(name.c_str()); }
+bool isShown(const std::string& name) { return js_is_shown(name.c_str()); }
+bool isChecked(const std::string& name) { return js_is_checked(name.c_str()); }
+int scrollValue(const std::string& name) { return js_scroll_value(name.c_str()); }
+void showWindow(bool shown) { js_show_window(shown); }
+double devicePixelRatio() { return js_device_pixel_ratio(); }
+void sizeCanvas(int deviceWidth, int deviceHeight) { js_size_canvas(deviceWidth, deviceHeight); }
+
+void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, int height)
+{
+    js_put_pixels(rgba, stride, x, y, width, height);
+}
+
+void holdInput(bool hold) { js_hold_input(hold); }
+void yieldToBrowser() { js_yield(); }
+void showMessage(const std::string& title, const std::string& text) { js_show_message(title.c_str(), text.c_str()); }
+void ended() { js_ended(); }
+void failed(const std::string& message) { js_failed(message.c_str()); }
+
+std::string addressQuery()
+{
+    char* query = js_address_query();
+    std::string result(query);
+    std::free(query);
+    return result;
+}
+
+} // namespace web
+
+namespace {
+
+std::map<std::string, std::function<void(web::UserAction)>>& actions()
+{
+    static std::map<std::string, std::function<void(web::UserAction)>> bound;
+    return bound;
+}
+std::function<void(const std::string&, const std::string&)> edited;
+std::function<void()> closed;
+
+void act(const char* control, web::UserAction action)
+{
+    if (auto it = actions().find(control); it != actions().end())
+        it->second(action);
+}
+
+} // namespace
+
+namespace web {
+
+void onUserAction(const std::string& control, std::function<void(UserAction)> action)
+{
+    actions()[control] = std::move(action);
+}
+void onEdit(std::function<void(const std::string&, const std::string&)> e) { edited = std::move(e); }
+void onClose(std::function<void()> c) { closed = std::move(c); }
+
+} // namespace web
+
+// Called by the page; a handler they start may let the browser run before it
+// returns, so the page calls them as asynchronous functions.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ondaro_click(const char* control) { act(control, web::UserAction::Click); }
+EMSCRIPTEN_KEEPALIVE void ondaro_change(const char* control) { act(control, web::UserAction::Change); }
+EMSCRIPTEN_KEEPALIVE void ondaro_edit(const char* control, const char* text)
+{
+    if (edited)
+        edited(control, text);
+}
+EMSCRIPTEN_KEEPALIVE void ondaro_close()
+{
+    if (closed)
+        closed();
+}
+
+} // extern "C"

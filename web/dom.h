@@ -1,0 +1,86 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+// The page's elements, as the C++ side of the browser face drives them. The
+// functions are implemented in JavaScript by the page (web/page/face.js);
+// only this face's files call them.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace web {
+
+struct ControlElement {
+    std::string kind; // "label", "caption", "textbox", "button", "option", "frame", "hscroll"
+    std::string name;
+    std::string container; // empty: the window's client area
+    std::string text;
+    int left, top, width, height; // CSS pixels within the container
+    bool visible;
+    int stackOrder; // higher stands in front
+    std::string fontFamilies; // a CSS font-family list
+    int fontPixels;
+    int fontWeight;
+    std::string background; // a CSS colour; empty: the element's default
+    int min, max, value; // scroll bars
+    std::string accessibleName; // empty: its text
+};
+
+void createWindow(const std::string& name, const std::string& caption, int width, int height,
+    const std::string& background, const std::string& color, const std::string& fontFamilies, int fontPixels);
+// Appends a control; controls are appended in tab order, which is the order
+// in which the page's keyboard and screen readers go through them.
+void createControl(const ControlElement& element);
+void setText(const std::string& name, const std::string& text);
+void setVisible(const std::string& name, bool visible);
+// Moves a control within its container, CSS pixels; KeepEdge leaves that
+// edge where it is.
+constexpr int KeepEdge = -2147483647 - 1;
+void setPosition(const std::string& name, int left, int top);
+void setChecked(const std::string& name, bool checked);
+// False, and nothing changes, when the value lies outside the bar's range.
+bool setScrollValue(const std::string& name, int value);
+void focusControl(const std::string& name);
+// Focuses the first shown control in tab order that takes the focus.
+void focusFirst();
+// What the page's elements hold: whether a control is shown (its own
+// property: a control in a hidden frame may be), an option's check, a scroll
+// bar's value.
+bool isShown(const std::string& name);
+bool isChecked(const std::string& name);
+int scrollValue(const std::string& name);
+void showWindow(bool shown);
+
+// The canvas under the controls: its size in device pixels, and a rectangle
+// of RGBA pixels (row length `stride` pixels) to show now.
+double devicePixelRatio();
+void sizeCanvas(int deviceWidth, int deviceHeight);
+void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, int height);
+
+// While a handler runs, the page holds the user's input and hands it over,
+// in order, once no handler runs any more.
+void holdInput(bool hold);
+// Lets the browser run (paint, timers, frames), no user input, and comes
+// back as soon as it has.
+void yieldToBrowser();
+// A modal message; the page goes on once the user acknowledges it.
+void showMessage(const std::string& title, const std::string& text);
+// No window is left: the page says so and how to start again.
+void ended();
+// The program could not start: the page shows `message` instead of the window.
+void failed(const std::string& message);
+// The page's address options ("steady-pace=5us&..."), without the "?".
+std::string addressQuery();
+
+// What the page reports of the user's actions, once no handler runs (the
+// page holds them meanwhile): a click on a button or an option, a change of a
+// scroll bar's value (already shown), an edit of a text box's text, a close
+// of the window.
+enum class UserAction { Click, Change };
+void onUserAction(const std::string& control, std::function<void(UserAction)> action);
+void onEdit(std::function<void(const std::string& control, const std::string& text)> edited);
+void onClose(std::function<void()> closed);
+
+} // namespace web
