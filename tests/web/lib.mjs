@@ -90,6 +90,8 @@ export async function windowShown(page) {
 // fails when any check fails in any of them, and is skipped when no browser
 // can run.
 export async function inBrowsers(names, body) {
+  // ONDARO_BROWSERS=chromium (or firefox) narrows a run down by hand.
+  if (process.env.ONDARO_BROWSERS) names = names.filter((n) => process.env.ONDARO_BROWSERS.split(',').includes(n));
   let ran = 0;
   let failed = false;
   for (const name of names) {
