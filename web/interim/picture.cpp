@@ -92,13 +92,12 @@ void Picture::Circle(float x, float y, float radius, std::optional<rt::Color> co
     drawn(rt::raster::circle(image_, QPointF(x * s, y * s), radius * s, pen));
 }
 
-void Picture::presentIfDue()
+void Picture::presentIfDue(Clock::time_point now)
 {
     // Before the shape, not after it: a handler that pauses between bursts of
     // drawing is shown as it stood when it paused.
     if (!dispatcher_.busy())
         return;
-    const Clock::time_point now = Clock::now();
     if (now < nextPresent_)
         return;
     const bool anything = !dirty_.isEmpty();

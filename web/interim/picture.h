@@ -46,7 +46,8 @@ public:
     void present();
     // While a handler runs and a beat is due: shows the drawing and lets the
     // browser run. Called before each shape, and while a count-down waits.
-    void presentIfDue();
+    void presentIfDue() { presentIfDue(Clock::now()); }
+    void presentIfDue(Clock::time_point now);
 
 private:
     void drawn(const QRect& devicePixels);

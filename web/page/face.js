@@ -303,10 +303,20 @@ var ondaroPage = (function () {
 
     holdInput: function (hold) {
       holding = hold;
+      if (hold) watchFrames();
       document.body.classList.toggle('running', hold);
       if (!hold) handOver();
     },
-    yieldToBrowser: function (wakeUp) { yieldChannel.wake = wakeUp; yieldChannel.port2.postMessage(0); },
+    yieldToBrowser: function (wakeUp) {
+      yieldChannel.wake = wakeUp;
+      // A browser that has not drawn a frame for longer than one lasts
+      // draws it now: the program goes on once it is on the screen.
+      if (performance.now() - lastFrame > 20) {
+        requestAnimationFrame(function () { yieldChannel.port2.postMessage(0); });
+      } else {
+        yieldChannel.port2.postMessage(0);
+      }
+    },
     showMessage: function (title, text, acknowledged) {
       var dialog = document.getElementById('message');
       dialog.querySelector('.message-title').textContent = title;
@@ -330,6 +340,18 @@ var ondaroPage = (function () {
     },
     addressQuery: function () { return location.search.replace(/^\?/, ''); },
   };
+
+  // The last frame the browser drew, watched while a handler runs.
+  var lastFrame = 0, watching = false;
+  function watchFrames() {
+    if (watching) return;
+    watching = true;
+    lastFrame = performance.now();
+    requestAnimationFrame(function frame() {
+      lastFrame = performance.now();
+      if (holding) requestAnimationFrame(frame); else watching = false;
+    });
+  }
 
   // A message posted to oneself comes back as soon as the browser has run
   // what waited: its frames, timers and other tasks, with no clamping.
