@@ -21,7 +21,16 @@ packages=(
   # the Debian package: built with the libraries' dependencies worked out,
   # checked, installed and started
   dpkg-dev file lintian appstream desktop-file-utils man-db
+  # the browser edition: emscripten and the node modules its JavaScript
+  # steps use, the fonts cut down with fontTools into WOFF2 (brotli), the
+  # browsers its tests drive
+  emscripten node-acorn python3-fonttools python3-brotli chromium firefox-esr
 )
+# npm installs the page tests' pinned modules; a node from elsewhere brings
+# its own npm, which Debian's would conflict with.
+if ! command -v npm >/dev/null; then
+  packages+=(npm)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

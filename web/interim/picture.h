@@ -27,7 +27,7 @@ public:
     using Clock = std::chrono::steady_clock;
 
     // How often a running handler's drawing is shown and the browser served.
-    static constexpr std::chrono::milliseconds PresentInterval { 8 };
+    static constexpr std::chrono::milliseconds PresentInterval { 16 };
 
     Picture(int width, int height, rt::Color background, rt::Dispatcher& dispatcher,
         std::function<rt::Color()> penColor);

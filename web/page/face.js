@@ -309,9 +309,9 @@ var ondaroPage = (function () {
     },
     yieldToBrowser: function (wakeUp) {
       yieldChannel.wake = wakeUp;
-      // A browser that has not drawn a frame for longer than one lasts
-      // draws it now: the program goes on once it is on the screen.
-      if (performance.now() - lastFrame > 20) {
+      // A browser that has not drawn a frame for two frames' time draws
+      // one now: the program goes on once it is on the screen.
+      if (performance.now() - lastFrame > 34) {
         requestAnimationFrame(function () { yieldChannel.port2.postMessage(0); });
       } else {
         yieldChannel.port2.postMessage(0);
