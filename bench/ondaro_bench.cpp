@@ -2,7 +2,7 @@
 // controls store, and what a whole Start run costs on the canvas.
 
 #include "app/program.h"
-#include "runtime/form.h"
+#include "core/forms/form.h"
 #include "scene/start_run.h"
 
 #include <QApplication>

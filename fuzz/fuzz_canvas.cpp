@@ -5,9 +5,9 @@
 
 #include "input.h"
 
-#include "runtime/canvas.h"
-#include "runtime/dispatcher.h"
-#include "runtime/runtime_error.h"
+#include "core/forms/canvas.h"
+#include "core/forms/dispatcher.h"
+#include "core/forms/runtime_error.h"
 
 #include <QApplication>
 #include <QWidget>

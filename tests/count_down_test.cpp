@@ -4,7 +4,7 @@
 
 #include "support.h"
 
-#include "scene/count_down.h"
+#include "core/pace/count_down.h"
 #include "scene/start_run.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "support.h"
 
 #include "app/program.h"
-#include "runtime/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QApplication>
 #include <QFontInfo>

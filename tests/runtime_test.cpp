@@ -4,12 +4,12 @@
 
 #include "support.h"
 
-#include "runtime/canvas.h"
-#include "runtime/conversion.h"
-#include "runtime/form.h"
+#include "core/forms/canvas.h"
+#include "core/forms/conversion.h"
+#include "core/forms/form.h"
 #include "runtime/raster.h"
-#include "runtime/recording_surface.h"
-#include "runtime/text_encoding.h"
+#include "tests/recording_surface.h"
+#include "core/forms/text_encoding.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -5,9 +5,9 @@
 
 #include "support.h"
 
-#include "runtime/canvas.h"
-#include "runtime/dispatcher.h"
-#include "runtime/form_widget.h"
+#include "core/forms/canvas.h"
+#include "core/forms/dispatcher.h"
+#include "desktop/form_window.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "support.h"
 
 #include "app/program.h"
-#include "runtime/canvas.h"
+#include "core/forms/canvas.h"
 
 #include <QAbstractButton>
 #include <QTest>

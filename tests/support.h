@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runtime/dispatcher.h"
-#include "runtime/form.h"
-#include "runtime/recording_surface.h"
+#include "core/forms/dispatcher.h"
+#include "core/forms/form.h"
+#include "tests/recording_surface.h"
 
 #include <QColor>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "color.h"
+#include "core/drawing/color.h"
 
 #include <optional>
 #include <span>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "layout.h"
+#include "core/forms/form_layout.h"
 
 #include <QFont>
 #include <QStringList>

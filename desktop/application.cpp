@@ -1,7 +1,7 @@
-#include "application.h"
+#include "desktop/application.h"
 
-#include "fonts.h"
-#include "form.h"
+#include "core/forms/form.h"
+#include "desktop/fonts.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -115,7 +115,7 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     // The program ends when its form unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyIdentity(identity);
-    dispatcher_.setOnAllUnloaded([] { QCoreApplication::exit(0); });
+    face_.setDispatcher(&dispatcher_);
 }
 
 Application::~Application() = default;

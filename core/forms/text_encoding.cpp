@@ -1,4 +1,4 @@
-#include "text_encoding.h"
+#include "core/forms/text_encoding.h"
 
 namespace rt {
 
@@ -20,16 +20,37 @@ constexpr char16_t symbolAscii[95] = {
 
 } // namespace
 
-QString displayText(std::string_view stored, Charset charset)
+namespace {
+
+void appendUtf8(std::string& out, char32_t code)
 {
-    const QString text = QString::fromUtf8(stored.data(), static_cast<qsizetype>(stored.size()));
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+std::string shownText(std::string_view stored, Charset charset)
+{
     if (charset != CharsetSymbol)
-        return text;
-    QString shown;
-    shown.reserve(text.size());
-    for (QChar c : text) {
-        const char16_t code = c.unicode();
-        shown.append(code >= 0x20 && code <= 0x7E ? QChar(symbolAscii[code - 0x20]) : c);
+        return std::string(stored);
+    // Only single bytes are mapped: every other UTF-8 sequence is kept as it is.
+    std::string shown;
+    shown.reserve(stored.size() * 2);
+    for (char c : stored) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte <= 0x7E)
+            appendUtf8(shown, symbolAscii[byte - 0x20]);
+        else
+            shown += c;
     }
     return shown;
 }

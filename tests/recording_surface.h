@@ -1,6 +1,6 @@
 #pragma once
 
-#include "surface.h"
+#include "core/drawing/surface.h"
 
 #include <cstdint>
 #include <optional>

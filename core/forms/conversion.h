@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime_error.h"
+#include "core/forms/runtime_error.h"
 
 #include <charconv>
 #include <concepts>

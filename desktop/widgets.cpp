@@ -1,6 +1,6 @@
-#include "widgets.h"
+#include "desktop/widgets.h"
 
-#include "form_widget.h"
+#include "desktop/form_window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -110,7 +110,7 @@ public:
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)
 {
-    if (auto* window = dynamic_cast<FormWidget*>(object))
+    if (auto* window = dynamic_cast<FormWindow*>(object))
         return new WindowAccessible(window);
     if (auto* caption = dynamic_cast<CaptionBoxWidget*>(object))
         return new CaptionAccessible(caption);

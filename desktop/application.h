@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dispatcher.h"
+#include "core/forms/dispatcher.h"
+#include "desktop/desktop_face.h"
 
 #include <memory>
 
@@ -19,8 +20,8 @@ struct ProgramIdentity {
     const char* const* const* iconImages; // the icon's images as XPM data, ending with nullptr
 };
 
-// The forms runtime of one program: the Qt application, its one dispatcher
-// and the loop that waits for events. When no display can be reached it
+// The forms runtime of one program on the desktop: the Qt application, the
+// desktop face, its one dispatcher and the loop that waits for events. When no display can be reached it
 // says so in one line and ends the process with status 1.
 class Application {
 public:
@@ -35,7 +36,8 @@ public:
 
 private:
     std::unique_ptr<QApplication> app_;
-    Dispatcher dispatcher_;
+    DesktopFace face_;
+    Dispatcher dispatcher_ { face_ };
 };
 
 // Sets what every runtime needs, for the program and for tests alike: the

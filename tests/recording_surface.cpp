@@ -1,4 +1,4 @@
-#include "recording_surface.h"
+#include "tests/recording_surface.h"
 
 namespace rt {
 

@@ -1,4 +1,4 @@
-#include "conversion.h"
+#include "core/forms/conversion.h"
 
 namespace rt {
 
