@@ -18,52 +18,21 @@ QColor toQColor(Color color, const char* operation)
     return QColor(redOf(color), greenOf(color), blueOf(color));
 }
 
-QRect coveringPixels(const QRect& pixels, double factor)
-{
-    if (pixels.isEmpty())
-        return {};
-    const int left = static_cast<int>(std::floor(pixels.left() * factor));
-    const int top = static_cast<int>(std::floor(pixels.top() * factor));
-    const int right = static_cast<int>(std::ceil((pixels.right() + 1) * factor));
-    const int bottom = static_cast<int>(std::ceil((pixels.bottom() + 1) * factor));
-    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
-}
+QRect toQRect(const PixelRect& r) { return r.empty() ? QRect() : QRect(r.left, r.top, r.width, r.height); }
 
-namespace {
+PixelRect toPixelRect(const QRect& r) { return r.isEmpty() ? PixelRect() : PixelRect { r.left(), r.top(), r.width(), r.height() }; }
 
-QSize deviceSize(QSize size, double ratio) { return coveringPixels(QRect(QPoint(), size), ratio).size(); }
-
-} // namespace
+QRect coveringPixels(const QRect& pixels, double factor) { return toQRect(coveringPixels(toPixelRect(pixels), factor)); }
 
 Canvas::Canvas(QWidget* target, QSize size, QColor background, Dispatcher& dispatcher, std::function<QColor()> penColor)
     : target_(target)
     , dispatcher_(dispatcher)
     , penColor_(std::move(penColor))
-    , size_(size)
-    , ratio_(target->devicePixelRatioF())
-    , image_(deviceSize(size, ratio_), QImage::Format_Indexed8)
+    , picture_(size.width(), size.height(), background.rgb(), target->devicePixelRatioF())
 {
-    image_.setDevicePixelRatio(ratio_);
-    image_.setColorTable({ background.rgb() });
-    image_.fill(0u);
 }
 
-void Canvas::setDevicePixelRatio(double ratio)
-{
-    if (ratio == ratio_ || !(ratio > 0))
-        return;
-    // Resampled in 32 bits whatever the picture's format: Qt picks other
-    // pixels when it scales an 8-bit image. Every colour of the result is in
-    // the table, so the way back to 8 bits (Qt's nearest colour) is exact.
-    QImage resampled = image_.convertToFormat(QImage::Format_RGB32)
-                           .scaled(deviceSize(size_, ratio), Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                           .convertToFormat(QImage::Format_RGB32);
-    if (image_.format() == QImage::Format_Indexed8)
-        resampled = resampled.convertToFormat(QImage::Format_Indexed8, image_.colorTable());
-    resampled.setDevicePixelRatio(ratio);
-    image_ = std::move(resampled);
-    ratio_ = ratio;
-}
+void Canvas::setDevicePixelRatio(double ratio) { picture_.setDevicePixelRatio(ratio); }
 
 void Canvas::ScaleMode(std::int16_t mode)
 {
@@ -91,7 +60,7 @@ raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
     const QColor c = color ? toQColor(*color, operation) : penColor_();
     // A whole number of device pixels, the same all along the shape; the
     // dot and dash patterns scale with it.
-    const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * ratio_)));
+    const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * devicePixelRatio())));
     return { width, drawStyle_, c.rgb() };
 }
 
@@ -111,8 +80,9 @@ void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> c
     requireFinite({ x1, y1, x2, y2 }, "Line");
     presentIfDue();
     const raster::Pen p = pen(color, "Line");
-    const double s = scale() * ratio_;
-    drawn(raster::line(image_, QPointF(x1 * s, y1 * s), QPointF(x2 * s, y2 * s), p));
+    const double s = scale() * devicePixelRatio();
+    if (picture_.line({ x1 * s, y1 * s }, { x2 * s, y2 * s }, p))
+        drawn();
 }
 
 void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
@@ -120,8 +90,9 @@ void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
     requireFinite({ x, y, radius }, "Circle");
     presentIfDue();
     const raster::Pen p = pen(color, "Circle");
-    const double s = scale() * ratio_;
-    drawn(raster::circle(image_, QPointF(x * s, y * s), radius * s, p));
+    const double s = scale() * devicePixelRatio();
+    if (picture_.circle({ x * s, y * s }, radius * s, p))
+        drawn();
 }
 
 void Canvas::presentIfDue()
@@ -134,7 +105,7 @@ void Canvas::presentIfDue()
     const Clock::time_point now = Clock::now();
     if (now < nextPresent_)
         return;
-    const bool anything = !dirty_.isEmpty();
+    const bool anything = picture_.hasDirty();
     present();
     dispatcher_.serveWindowSystem();
     if (!anything) {
@@ -151,23 +122,19 @@ void Canvas::presentIfDue()
         nextPresent_ = now + PresentInterval;
 }
 
-void Canvas::drawn(const QRect& devicePixels)
+void Canvas::drawn()
 {
-    if (devicePixels.isEmpty())
-        return;
-    dirty_ |= coveringPixels(devicePixels, 1 / ratio_);
     if (!dispatcher_.busy()) {
         // The event loop is free to paint it.
-        target_->update(dirty_);
-        dirty_ = QRect();
+        target_->update(toQRect(picture_.takeDirty()));
     }
 }
 
 void Canvas::present()
 {
-    if (!dirty_.isEmpty() && target_->isVisible())
-        target_->repaint(dirty_);
-    dirty_ = QRect();
+    const QRect dirty = toQRect(picture_.takeDirty());
+    if (!dirty.isEmpty() && target_->isVisible())
+        target_->repaint(dirty);
 }
 
 } // namespace rt

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "raster.h"
+#include "core/drawing/picture.h"
 #include "surface.h"
 
 #include <QImage>
@@ -16,18 +16,9 @@ namespace rt {
 
 class Dispatcher;
 
-// The persistent picture of a window: an image that every Line and Circle
-// paints into and that the window shows under its controls.
-//
-// The image holds the window's device pixels: at a device pixel ratio r it is
-// r times as wide and as high as the window, and shapes are rasterised at
-// that resolution, so that they stay sharp on a scaled screen.
-//
-// A picture of a window drawn in a handful of colours is held in 8 bits a
-// pixel with a table of its colours (Indexed8), a quarter of the memory of 32
-// bits; the background is the first colour, and each new colour drawn is
-// added to the table. A 257th colour turns the picture into 32 bits a pixel
-// (RGB32) for good. Either way its pixels have the same colours.
+// The drawing surface of a window: the pen settings, and its Picture (see
+// core/drawing/picture.h) that every Line and Circle paints into and that the
+// window shows under its controls.
 //
 // What is drawn while a handler runs reaches the screen on a fixed beat of
 // PresentInterval, without the handler ever returning to the event loop: at
@@ -60,10 +51,8 @@ public:
     // Pixels of the window per unit of the current scale mode.
     double scale() const { return scaleMode_ == ScaleTwips ? 1.0 / 15.0 : 1.0; }
 
-    // The picture, in device pixels (its own devicePixelRatio says how many
-    // to a pixel of the window); Indexed8 or RGB32, as above.
-    const QImage& image() const { return image_; }
-    double devicePixelRatio() const { return ratio_; }
+    const Picture& picture() const { return picture_; }
+    double devicePixelRatio() const { return picture_.devicePixelRatio(); }
 
     // Makes the picture fit a screen of another device pixel ratio; what was
     // drawn is kept, each pixel repeated or left out (sharp rather than
@@ -77,24 +66,22 @@ public:
 private:
     raster::Pen pen(std::optional<Color> color, const char* operation) const;
     void presentIfDue();
-    void drawn(const QRect& devicePixels);
+    void drawn();
 
     QWidget* target_;
     Dispatcher& dispatcher_;
     std::function<QColor()> penColor_;
-    QSize size_; // in pixels of the window
-    double ratio_ = 1;
-    QImage image_;
+    Picture picture_;
     std::int16_t scaleMode_ = ScaleTwips;
     std::int16_t drawWidth_ = 1;
     std::int16_t drawStyle_ = StyleSolid;
-    QRect dirty_; // in pixels of the window
     Clock::time_point nextPresent_;
 };
 
-// The smallest rectangle of whole pixels that covers `pixels` scaled by
-// `factor`: between the window's pixels and the device pixels of a screen
-// whose device pixel ratio is `factor` (or 1 / `factor` the other way).
+QRect toQRect(const PixelRect& r);
+PixelRect toPixelRect(const QRect& r);
+
+// coveringPixels (core/drawing/geometry.h) of a QRect.
 QRect coveringPixels(const QRect& pixels, double factor);
 
 // The colour a Color value stands for; raises RuntimeError for `operation`

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <vector>
 
 namespace rt {
 
@@ -26,38 +28,47 @@ void FormWidget::paintEvent(QPaintEvent* event)
     // The screen may have another device pixel ratio than when the canvas
     // was made (the window moved to another screen, or its scale changed).
     canvas_->setDevicePixelRatio(devicePixelRatioF());
-    const QImage& image = canvas_->image();
-    const double ratio = image.devicePixelRatio();
-    // An 8-bit picture is not handed to Qt, which might convert all of it at
-    // each draw: each band is looked up in its colour table into a 32-bit
-    // scratch band, and that is drawn. An index past the table shows black,
-    // as in Qt's own conversion.
-    const bool indexed = image.format() == QImage::Format_Indexed8;
+    const Image& image = canvas_->picture().image();
+    const double ratio = canvas_->picture().devicePixelRatio();
+    // A 32-bit picture is handed to Qt as it is, wrapped without a copy. An
+    // 8-bit one is not, as Qt might convert all of it at each draw: each band
+    // is looked up in its colour table into a 32-bit scratch band, and that
+    // is drawn. An index past the table shows black, as in Qt's own
+    // conversion.
+    const bool indexed = image.format() == Image::Format::Indexed8;
     std::array<QRgb, 256> colours;
+    QImage wrapped;
     if (indexed) {
         colours.fill(0xFF000000u);
-        const QList<QRgb> table = image.colorTable();
-        std::copy_n(table.begin(), std::min<qsizetype>(table.size(), 256), colours.begin());
+        const std::vector<Rgb>& table = image.colourTable();
+        std::copy_n(table.begin(), std::min<std::size_t>(table.size(), 256), colours.begin());
+        if (band_.width() < image.width())
+            band_ = QImage(image.width(), BandRows, QImage::Format_RGB32);
+        if (band_.isNull())
+            return; // out of memory: nothing to draw with, this time
+    } else {
+        wrapped = QImage(image.row(0), image.width(), image.height(), static_cast<qsizetype>(image.bytesPerRow()),
+            QImage::Format_RGB32);
+        if (wrapped.isNull())
+            return;
     }
     // The device pixels that cover each dirty rectangle, copied one to one,
     // in bands of a few rows: Qt spreads a taller copy over the threads of
     // its pool, which it starts for it, and that costs more than a whole
     // window's copy on one thread.
-    constexpr int BandRows = 32;
+    const QRect imageRect(0, 0, image.width(), image.height());
     QPainter painter(this);
     for (const QRect& dirty : event->region()) {
-        const QRect device = coveringPixels(dirty, ratio) & image.rect();
+        const QRect device = coveringPixels(dirty, ratio) & imageRect;
         for (int top = device.top(); top <= device.bottom(); top += BandRows) {
             const QRect band(device.left(), top, device.width(), std::min(BandRows, device.bottom() + 1 - top));
             const QRectF target(QPointF(band.topLeft()) / ratio, QSizeF(band.size()) / ratio);
             if (!indexed) {
-                painter.drawImage(target, image, band);
+                painter.drawImage(target, wrapped, band);
                 continue;
             }
-            if (band_.width() < band.width())
-                band_ = QImage(image.width(), BandRows, QImage::Format_RGB32);
             for (int y = 0; y < band.height(); ++y) {
-                const uchar* from = image.constScanLine(band.top() + y) + band.left();
+                const std::uint8_t* from = image.row(band.top() + y) + band.left();
                 QRgb* to = reinterpret_cast<QRgb*>(band_.scanLine(y));
                 for (int x = 0; x < band.width(); ++x)
                     to[x] = colours[from[x]];

@@ -24,6 +24,7 @@ protected:
 
 private:
     Canvas* canvas_ = nullptr;
+    static constexpr int BandRows = 32;
     QImage band_; // a band of an 8-bit canvas in 32 bits, kept from paint to paint
     std::function<void()> onClose_;
 };

@@ -7,7 +7,7 @@
 #include "runtime/canvas.h"
 #include "runtime/conversion.h"
 #include "runtime/form.h"
-#include "runtime/raster.h"
+#include "core/drawing/raster.h"
 #include "runtime/recording_surface.h"
 #include "runtime/text_encoding.h"
 
@@ -256,7 +256,7 @@ void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
 
     const std::vector<std::string> expected { "error Text", "B" };
     QCOMPARE(f.log, expected);
-    QCOMPARE(f.form->canvas().image().pixelColor(100, 150), QColor(255, 0, 0)); // what was drawn stays
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(100, 150), QColor(255, 0, 0)); // what was drawn stays
     QVERIFY(f.form->isLoaded());
 }
 
@@ -415,7 +415,7 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
     const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
     std::vector<std::array<bool, 3>> frames; // which of the three lines each paint showed
     test::EventSpy spy(QEvent::Paint, [&](QObject*) {
-        const QImage& image = f.form->canvas().image();
+        const QImage& image = test::image(f.form->canvas());
         if (f.dispatcher.busy())
             frames.push_back({ image.pixelColor(100, 50) == red, image.pixelColor(100, 60) == blue,
                 image.pixelColor(100, 70) == green });
@@ -451,13 +451,13 @@ void RuntimeTest::twipsAndPixelsScaleDrawingAndControlPositions()
     Fixture f;
     // Twips until told otherwise.
     f.form->Line(1500, 150, 1500, 2850, rt::RGB(255, 0, 0));
-    QCOMPARE(f.form->canvas().image().pixelColor(100, 100), QColor(255, 0, 0));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(100, 100), QColor(255, 0, 0));
     f.form->label("lab").setLeft(750);
     QCOMPARE(f.form->control("lab").widget()->x(), 50);
 
     f.form->ScaleMode(rt::ScalePixels);
     f.form->Line(120, 10, 120, 190, rt::RGB(0, 255, 0));
-    QCOMPARE(f.form->canvas().image().pixelColor(120, 100), QColor(0, 255, 0));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(120, 100), QColor(0, 255, 0));
     f.form->label("lab").setLeft(147);
     f.form->label("lab").setTop(155.5f);
     QCOMPARE(f.form->control("lab").widget()->pos(), QPoint(147, 156));
@@ -479,14 +479,14 @@ void RuntimeTest::theCanvasDrawsShapesWithFarCoordinatesInEitherUnit()
     // A line that runs inside column 0 from far below to far above; in
     // twips it is 15 times nearer and still inside column 0.
     f.form->Line(5.6e-40f, 3.85e37f, 9.4e-38f, -2.0e38f, rt::RGB(255, 0, 0));
-    const QImage& image = f.form->canvas().image();
+    const QImage& image = test::image(f.form->canvas());
     for (int y = 0; y < image.height(); ++y)
         QVERIFY2(image.pixelColor(6, y) == QColor(255, 0, 0) && image.pixelColor(7, y) != QColor(255, 0, 0),
             qPrintable(QString("row %1").arg(y)));
     // A circle too large for any pixel of the window to lie near its rim.
     f.form->DrawWidth(1);
     f.form->Circle(100, 100, std::numeric_limits<float>::max(), rt::RGB(0, 0, 255));
-    QCOMPARE(f.form->canvas().image().pixelColor(100, 100), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(100, 100), QColor(0xC0, 0xC0, 0xC0));
 }
 
 void RuntimeTest::theRecordingSurfaceKeepsCallsAndHandsThemOn()
@@ -507,7 +507,7 @@ void RuntimeTest::theRecordingSurfaceKeepsCallsAndHandsThemOn()
     };
     QVERIFY(recorder.calls() == expected);
     QCOMPARE(f.form->canvas().drawWidth(), std::int16_t(3));
-    QCOMPARE(f.form->canvas().image().pixelColor(120, 100), QColor(0, 0, 255));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(120, 100), QColor(0, 0, 255));
 }
 
 void RuntimeTest::theCanvasSurvivesTheWindowBeingPaintedAgain()
@@ -531,38 +531,38 @@ void RuntimeTest::theCanvasHoldsEightBitsAPixelUntilItsColoursPass256()
     f.form->ScaleMode(rt::ScalePixels);
     const double ratio = canvas.devicePixelRatio();
     const int pen = std::max(1, static_cast<int>(std::lround(ratio))); // DrawWidth 1
-    QImage expected(canvas.image().size(), QImage::Format_RGB32);
-    expected.fill(QColor(0xC0, 0xC0, 0xC0));
+    const rt::Image& picture = canvas.picture().image();
+    rt::Image expected = rt::Image::rgb32(picture.width(), picture.height(), 0xFFC0C0C0);
     auto line = [&](float x1, float y1, float x2, float y2, rt::Color c) {
         f.form->Line(x1, y1, x2, y2, c);
-        rt::raster::line(expected, QPointF(x1 * ratio, y1 * ratio), QPointF(x2 * ratio, y2 * ratio),
+        rt::raster::line(expected, { x1 * ratio, y1 * ratio }, { x2 * ratio, y2 * ratio },
             { pen, 0, rt::toQColor(c, "").rgb() });
     };
     auto same = [&](const char* when) {
-        const QString difference = test::firstDifference(canvas.image(), expected);
+        const QString difference = test::firstDifference(test::image(canvas), test::toQImage(expected));
         QVERIFY2(difference.isEmpty(), qPrintable(QString(when) + ": " + difference));
-        QCOMPARE(canvas.image().devicePixelRatio(), ratio);
+        QCOMPARE(test::image(canvas).devicePixelRatio(), ratio);
     };
 
     line(10, 20, 190, 40, rt::RGB(255, 0, 0));
     line(10, 30, 190, 180, rt::RGB(0, 0, 255));
     f.form->Circle(100, 100, 50.5f, rt::RGB(0, 255, 0));
-    rt::raster::circle(expected, QPointF(100 * ratio, 100 * ratio), 50.5 * ratio, { pen, 0, 0xFF00FF00 });
+    rt::raster::circle(expected, { 100 * ratio, 100 * ratio }, 50.5 * ratio, { pen, 0, 0xFF00FF00 });
     line(190, 20, 10, 150, rt::RGB(255, 0, 0));
-    QCOMPARE(canvas.image().format(), QImage::Format_Indexed8);
-    QCOMPARE(canvas.image().colorCount(), 4); // the background and three drawn
-    QVERIFY(canvas.image().sizeInBytes() <= (canvas.image().width() + 3) * canvas.image().height());
+    QCOMPARE(test::image(canvas).format(), QImage::Format_Indexed8);
+    QCOMPARE(test::image(canvas).colorCount(), 4); // the background and three drawn
+    QVERIFY(canvas.picture().image().bytesPerRow() <= static_cast<std::size_t>(canvas.picture().image().width() + 3));
     same("in three colours");
 
     // Colours 5 to 256, then the 257th.
     auto colour = [](int i) { return rt::RGB(1 + i % 200, 3, 5 + i / 200); };
     for (int i = 0; i < 252; ++i)
         line(static_cast<float>(i % 200), 0, static_cast<float>(199 - i % 200), 199, colour(i));
-    QCOMPARE(canvas.image().format(), QImage::Format_Indexed8);
-    QCOMPARE(canvas.image().colorCount(), 256);
+    QCOMPARE(test::image(canvas).format(), QImage::Format_Indexed8);
+    QCOMPARE(test::image(canvas).colorCount(), 256);
     same("in 256 colours");
     line(0, 100, 199, 101, colour(252));
-    QCOMPARE(canvas.image().format(), QImage::Format_RGB32);
+    QCOMPARE(test::image(canvas).format(), QImage::Format_RGB32);
     same("at the 257th colour");
     line(5, 190, 150, 3, colour(253));
     same("after the 258th");

@@ -170,13 +170,13 @@ void ScaleTest::onAScreenOfAnotherRatioThePictureStaysAndNewShapesUseIt()
     f.form->Line(100, 300, 300, 300, rt::RGB(255, 0, 0));
     const double twice = 2 * ratio_;
     canvas.setDevicePixelRatio(twice);
-    QCOMPARE(canvas.image().size(), QSize(static_cast<int>(std::ceil(781 * twice)), static_cast<int>(std::ceil(573 * twice))));
-    QCOMPARE(canvas.image().devicePixelRatio(), twice);
-    QCOMPARE(canvas.image().pixelColor(static_cast<int>(200 * twice), static_cast<int>(300.5 * twice)), QColor(255, 0, 0));
+    QCOMPARE(test::image(canvas).size(), QSize(static_cast<int>(std::ceil(781 * twice)), static_cast<int>(std::ceil(573 * twice))));
+    QCOMPARE(test::image(canvas).devicePixelRatio(), twice);
+    QCOMPARE(test::image(canvas).pixelColor(static_cast<int>(200 * twice), static_cast<int>(300.5 * twice)), QColor(255, 0, 0));
     f.form->Line(100, 400, 300, 400, rt::RGB(0, 0, 255));
     int rows = 0;
     for (int y = static_cast<int>(395 * twice); y < static_cast<int>(405 * twice); ++y)
-        rows += canvas.image().pixelColor(static_cast<int>(200 * twice), y) == QColor(0, 0, 255);
+        rows += test::image(canvas).pixelColor(static_cast<int>(200 * twice), y) == QColor(0, 0, 255);
     QCOMPARE(rows, deviceWidth(twice, 1));
 }
 
@@ -193,10 +193,10 @@ void ScaleTest::anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne()
 {
     QFETCH(QRegion, region);
     Shown narrow(false), wide(true);
-    QCOMPARE(narrow.canvas.image().format(), QImage::Format_Indexed8);
-    QCOMPARE(wide.canvas.image().format(), QImage::Format_RGB32);
-    const QImage& picture = narrow.canvas.image();
-    QString difference = test::firstDifference(picture, wide.canvas.image());
+    QCOMPARE(test::image(narrow.canvas).format(), QImage::Format_Indexed8);
+    QCOMPARE(test::image(wide.canvas).format(), QImage::Format_RGB32);
+    const QImage& picture = test::image(narrow.canvas);
+    QString difference = test::firstDifference(picture, test::image(wide.canvas));
     QVERIFY2(difference.isEmpty(), qPrintable("the pictures differ " + difference));
 
     const QImage shown = narrow.painted(region);
@@ -229,18 +229,18 @@ void ScaleTest::anotherRatioResamplesThePictureInEitherFormatAsBefore()
     QFETCH(bool, wide);
     Shown f(wide);
     rt::Canvas& canvas = f.canvas;
-    const QImage::Format format = canvas.image().format();
-    const QList<QRgb> table = canvas.image().colorTable();
+    const QImage::Format format = test::image(canvas).format();
+    const QList<QRgb> table = test::image(canvas).colorTable();
     for (double ratio : { 2 * ratio_, ratio_ / 2, ratio_ }) {
-        const QImage before = canvas.image();
+        const QImage before = test::image(canvas);
         const QSize size = rt::coveringPixels(QRect(0, 0, 260, 120), ratio).size();
         const QImage expected = before.convertToFormat(QImage::Format_RGB32)
                                     .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         canvas.setDevicePixelRatio(ratio);
-        QCOMPARE(canvas.image().devicePixelRatio(), ratio);
-        QCOMPARE(canvas.image().format(), format);
-        QCOMPARE(canvas.image().colorTable(), table);
-        const QString difference = test::firstDifference(canvas.image(), expected);
+        QCOMPARE(test::image(canvas).devicePixelRatio(), ratio);
+        QCOMPARE(test::image(canvas).format(), format);
+        QCOMPARE(test::image(canvas).colorTable(), table);
+        const QString difference = test::firstDifference(test::image(canvas), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1, %2").arg(ratio).arg(difference)));
     }
 }

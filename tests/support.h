@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/drawing/image.h"
 #include "runtime/dispatcher.h"
 #include "runtime/form.h"
 #include "runtime/recording_surface.h"
@@ -13,6 +14,10 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace rt {
+class Canvas;
+}
 
 namespace test {
 
@@ -75,6 +80,12 @@ private:
     QEvent::Type type_;
     std::function<void(QObject*)> seen_;
 };
+
+// A copy of `image` as a QImage of the same size, format and colour table,
+// with `ratio` as its device pixel ratio, to compare with what Qt draws.
+QImage toQImage(const rt::Image& image, double ratio = 1);
+// A copy of the canvas's picture, as above.
+QImage image(const rt::Canvas& canvas);
 
 QColor pixel(const QImage& image, int x, int y);
 // Where two images first differ in size or in a pixel's colour, whatever
