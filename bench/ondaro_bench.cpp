@@ -20,7 +20,7 @@ void BM_CountDown(benchmark::State& state)
 {
     const auto count = static_cast<std::int16_t>(state.range(0));
     for (auto _ : state)
-        ondaro::countDown(count);
+        rt::countDown(count);
     state.SetComplexityN(state.range(0));
     state.counters["ns_per_subtraction"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(count),
@@ -32,7 +32,7 @@ BENCHMARK(BM_CountDown)->Arg(1)->Arg(15000)->Arg(30000)->Complexity(benchmark::o
 // delay count given; the count-down's share is 4001 times that count.
 void BM_StartRun(benchmark::State& state)
 {
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     dispatcher.setReporter([&](const rt::RuntimeError& e) { state.SkipWithError(e.what()); });
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->load();
@@ -49,7 +49,7 @@ BENCHMARK(BM_StartRun)->Arg(1)->Arg(30000)->Unit(benchmark::kMillisecond);
 // shown: the cost of drawing alone.
 void BM_Shape(benchmark::State& state)
 {
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->ScaleMode(rt::ScalePixels);
     form->DrawWidth(static_cast<std::int16_t>(state.range(1)));

@@ -115,7 +115,6 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     // The program ends when its form unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyIdentity(identity);
-    face_.setDispatcher(&dispatcher_);
 }
 
 Application::~Application() = default;

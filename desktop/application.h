@@ -36,8 +36,7 @@ public:
 
 private:
     std::unique_ptr<QApplication> app_;
-    DesktopFace face_;
-    Dispatcher dispatcher_ { face_ };
+    DesktopDispatcher dispatcher_;
 };
 
 // Sets what every runtime needs, for the program and for tests alike: the

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 
 namespace rt {
 
@@ -23,8 +26,6 @@ void wakeEventLoop()
     if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
         loop->wakeUp();
 }
-
-bool onWayland() { return QGuiApplication::platformName().startsWith(QLatin1String("wayland")); }
 
 } // namespace
 
@@ -47,8 +48,15 @@ FrameTiming DesktopFace::frameTiming() const
     if (!(rate >= 20 && rate <= 500))
         rate = 60;
     timing.interval = std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / rate)));
-    timing.throttled = onWayland();
+    timing.throttled = holdsPresentsForFrames();
     return timing;
+}
+
+bool DesktopFace::holdsPresentsForFrames() const
+{
+    // Asked of the application, which exists only once the face is made.
+    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
 }
 
 void DesktopFace::serve()
@@ -61,27 +69,29 @@ void DesktopFace::serve()
     serving_ = false;
 }
 
-void DesktopFace::presented(QWidget& window)
+void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
 {
-    if (!onWayland() || !dispatcher_ || !dispatcher_->busy())
+    using namespace std::chrono;
+    if (!busy_ || serving_) {
+        std::this_thread::sleep_until(deadline);
         return;
-    if (QWindow* handle = window.windowHandle()) {
-        if (watched_.insert(handle).second)
-            handle->installEventFilter(this);
-        awaiting_ = true;
-        handle->requestUpdate();
     }
-}
-
-bool DesktopFace::eventFilter(QObject* watched, QEvent* event)
-{
-    // The compositor has shown the frame presented last: the next may go.
-    if (event->type() == QEvent::UpdateRequest && awaiting_) {
-        awaiting_ = false;
-        if (dispatcher_)
-            dispatcher_->frameClock().frameShown();
+    serving_ = true;
+    served_ = true;
+    // Qt's timers count whole milliseconds: the event loop is left a little
+    // early, and the rest slept.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left < 2ms)
+            break;
+        wake.start(static_cast<int>(std::min<milliseconds::rep>(left.count() - 1, 1000)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
     }
-    return QObject::eventFilter(watched, event);
+    serving_ = false;
+    std::this_thread::sleep_until(deadline);
 }
 
 void DesktopFace::report(const RuntimeError& error)
@@ -100,6 +110,7 @@ void DesktopFace::report(const RuntimeError& error)
 
 void DesktopFace::busyChanged(bool busy)
 {
+    busy_ = busy;
     if (busy || !served_)
         return;
     served_ = false;

@@ -4,10 +4,6 @@
 
 #include <QObject>
 
-#include <set>
-
-class QWindow;
-class QWidget;
 
 namespace rt {
 
@@ -18,37 +14,46 @@ class Dispatcher;
 // back), shows errors in a message box and ends the event loop when the
 // last form is gone.
 //
-// Frames: on Wayland, Qt says through QWindow::requestUpdate when the
-// compositor has shown the last frame, and the frame clock waits for it;
-// elsewhere frames follow the screen's refresh rate.
+// Frames: on Wayland a present is a request to repaint, which Qt carries
+// out when the compositor's frame callback says the last frame was shown,
+// so that no frame is committed that the compositor would never show;
+// elsewhere a present repaints at once, at the screen's refresh rate.
 class DesktopFace : public QObject, public Face {
 public:
     DesktopFace();
     ~DesktopFace() override;
 
-    // The dispatcher whose frame clock hears of frames shown.
-    void setDispatcher(Dispatcher* dispatcher) { dispatcher_ = dispatcher; }
 
     std::unique_ptr<FormView> createView(Form& form) override;
     FrameTiming frameTiming() const override;
     void serve() override;
+    // While a handler runs, waits in the event loop, so that a frame
+    // callback, a ping or an exposure is answered as it comes.
+    void sleepUntil(std::chrono::steady_clock::time_point deadline) override;
     void report(const RuntimeError& error) override;
     void busyChanged(bool busy) override;
     void allUnloaded() override;
 
-    // A window was repainted while a handler runs: on Wayland, ask to hear
-    // when the compositor has shown it.
-    void presented(QWidget& window);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Whether presents wait for the compositor's frames.
+    bool holdsPresentsForFrames() const;
 
 private:
-    Dispatcher* dispatcher_ = nullptr;
+    bool busy_ = false;
     bool serving_ = false;
     bool served_ = false; // during the handlers of this round
-    bool awaiting_ = false;
-    std::set<QObject*> watched_; // windows whose update requests are looked at
+
+};
+
+} // namespace rt
+
+#include "core/forms/dispatcher.h"
+
+namespace rt {
+
+// A dispatcher with a desktop face of its own, for the program and tests.
+class DesktopDispatcher : public DesktopFace, public Dispatcher {
+public:
+    DesktopDispatcher() : Dispatcher(static_cast<DesktopFace&>(*this)) { }
 };
 
 } // namespace rt

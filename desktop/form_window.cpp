@@ -20,6 +20,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -297,6 +298,8 @@ void DesktopView::shown(bool shown)
         return;
     }
     window_->show();
+    if (QWindow* handle = window_->windowHandle())
+        handle->installEventFilter(this);
     followDevicePixelRatio();
     for (QWidget* w : tabOrder_) {
         if (w->isVisibleTo(window_.get()) && w->isEnabled()) {
@@ -315,12 +318,30 @@ void DesktopView::followDevicePixelRatio()
     }
 }
 
-void DesktopView::present(const PixelRect& pixels)
+void DesktopView::present(const PixelRect& pixels, bool atOnce)
 {
     if (!window_->isVisible() || pixels.empty())
         return;
-    window_->repaint(toQRect(pixels));
-    face_.presented(*window_);
+    QWindow* handle = window_->windowHandle();
+    if (!face_.holdsPresentsForFrames() || !handle || atOnce) {
+        window_->repaint(toQRect(held_.united(pixels)));
+        held_ = {};
+        return;
+    }
+    // Held until Qt says the compositor has shown the frame before: it
+    // delivers the update request on the compositor's frame callback, and
+    // asks for the next callback with the commit the request is answered by.
+    held_ = held_.united(pixels);
+    handle->requestUpdate();
+}
+
+bool DesktopView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::UpdateRequest && !held_.empty()) {
+        window_->repaint(toQRect(std::exchange(held_, {})));
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void DesktopView::invalidate(const PixelRect& pixels)

@@ -34,20 +34,23 @@ private:
 
 // A form shown in Qt Widgets: its window, and a widget for each control
 // that mirrors the control's properties.
-class DesktopView : public FormView {
+class DesktopView : public QObject, public FormView {
 public:
     DesktopView(DesktopFace& face, Form& form);
     ~DesktopView() override;
 
     void changed(const Control& control, Property property) override;
     void shown(bool shown) override;
-    void present(const PixelRect& pixels) override;
+    void present(const PixelRect& pixels, bool atOnce) override;
     void invalidate(const PixelRect& pixels) override;
     double devicePixelRatio() const override;
     std::uint32_t defaultForeColor() const override;
 
     FormWindow* window() const { return window_.get(); }
     QWidget* widget(const Control& control) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
@@ -60,7 +63,7 @@ private:
     std::unique_ptr<FormWindow> window_;
     std::map<const Control*, QWidget*> widgets_;
     std::vector<QWidget*> tabOrder_;
-    bool awaitingFrame_ = false;
+    PixelRect held_; // presented, waiting for the compositor's next frame
 };
 
 // The window and the widgets of forms and controls on the desktop.

@@ -110,7 +110,7 @@ void CountDownTest::aCountOfNTakesNSubtractionsAndNPlusOneComparisons()
     QFETCH(bool, paced);
     QFETCH(long, subtractions);
     QFETCH(long, comparisons);
-    ondaro::countDown<CountingCounter, TickingClock>(static_cast<std::int16_t>(count), { paced ? 3ns : 0ns });
+    rt::countDown<CountingCounter, TickingClock>(static_cast<std::int16_t>(count), { paced ? 3ns : 0ns });
     QCOMPARE(tally.subtractions, subtractions);
     QCOMPARE(tally.comparisons, comparisons);
 }
@@ -121,7 +121,7 @@ void CountDownTest::atASteadyPaceEachCountEndsOnItsOwnDeadline()
     // previous counts' 10 k ns have passed since the start, and not before.
     TickingClock::subtractionsAt.clear();
     const TickingClock::time_point start = TickingClock::now_;
-    ondaro::countDown<TimedCounter, TickingClock>(6, { 10ns });
+    rt::countDown<TimedCounter, TickingClock>(6, { 10ns });
     QCOMPARE(TickingClock::subtractionsAt.size(), std::size_t(6));
     for (std::size_t k = 0; k < 6; ++k) {
         const auto at = TickingClock::subtractionsAt[k] - start;
@@ -150,7 +150,7 @@ void CountDownTest::atASteadyPaceTheCountDownLastsNTimesTheTimePerCount()
     QFETCH(int, microsecondsPerCount);
     const auto perCount = std::chrono::microseconds(microsecondsPerCount);
     const auto start = std::chrono::steady_clock::now();
-    ondaro::countDown(static_cast<std::int16_t>(count), { perCount });
+    rt::countDown(static_cast<std::int16_t>(count), { perCount });
     const auto took = std::chrono::steady_clock::now() - start;
     QVERIFY2(took >= count * perCount && took < count * perCount + 150ms,
         qPrintable(QStringLiteral("%1 us").arg(std::chrono::duration_cast<std::chrono::microseconds>(took).count())));
@@ -166,7 +166,7 @@ void CountDownTest::everyStepOfARunCountsDownTheStoredDelayInFull()
     std::vector<std::size_t> shapesBefore;
     ondaro::bindStartHandler(*f.form, [&](std::int16_t count) {
         tally = {};
-        ondaro::countDown<CountingCounter>(count);
+        rt::countDown<CountingCounter>(count);
         perStep.push_back(tally.subtractions);
         shapesBefore.push_back(f.recorder.calls().size());
     });
@@ -184,7 +184,7 @@ void CountDownTest::aPacedRunLastsItsCountsTimesTheTimePerCount()
 {
     // A whole run at a delay of 10 and 5 us a count: 4001 x 10 x 5 us, 0.2 s,
     // on top of what the drawing takes, measured with the same run unpaced.
-    auto timeRun = [](ondaro::Pace pace) {
+    auto timeRun = [](rt::Pace pace) {
         test::Ondaro f;
         f.load();
         ondaro::bindStartHandler(*f.form, ondaro::countDownAt(pace));

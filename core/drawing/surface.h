@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/drawing/color.h"
+#include "core/drawing/pen.h"
 
 #include <cstdint>
 #include <optional>
@@ -12,17 +13,6 @@ namespace rt {
 enum ScaleModeValue : std::int16_t {
     ScaleTwips = 1,
     ScalePixels = 3,
-};
-
-// Pen styles; 0 and 2 are the ones a picture usually needs.
-enum DrawStyleValue : std::int16_t {
-    StyleSolid = 0,
-    StyleDash = 1,
-    StyleDot = 2,
-    StyleDashDot = 3,
-    StyleDashDotDot = 4,
-    StyleTransparent = 5,
-    StyleInsideSolid = 6,
 };
 
 // What handlers draw on: a window's pen settings and its two shapes.

@@ -111,14 +111,14 @@ void Canvas::drawn(bool changed)
         view->invalidate(picture_.takeDirty());
 }
 
-void Canvas::present()
+void Canvas::present(bool atOnce)
 {
     if (!picture_.hasDirty())
         return;
     const PixelRect dirty = picture_.takeDirty();
     if (form_.isLoaded())
         if (FormView* view = form_.view())
-            view->present(dirty);
+            view->present(dirty, atOnce);
 }
 
 } // namespace rt

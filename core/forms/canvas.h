@@ -38,6 +38,7 @@ public:
     double scale() const { return scaleMode_ == ScaleTwips ? 1.0 / 15.0 : 1.0; }
 
     const Picture& picture() const { return picture_; }
+    double devicePixelRatio() const { return picture_.devicePixelRatio(); }
     // Makes the picture fit a screen of another device pixel ratio; what was
     // drawn is kept, each pixel repeated or left out (sharp rather than
     // blurred), until the next run draws it anew.
@@ -45,8 +46,8 @@ public:
 
     bool hasDirty() const { return picture_.hasDirty(); }
     // Has the view show the part of the window that changed since the last
-    // present, now.
-    void present();
+    // present (see FormView::present).
+    void present(bool atOnce = false);
 
 private:
     raster::Pen pen(std::optional<Color> color, const char* operation) const;

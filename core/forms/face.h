@@ -28,8 +28,10 @@ public:
     // Load shows the window and gives the focus to the first control in tab
     // order that can take it; Unload hides it.
     virtual void shown(bool shown) = 0;
-    // Shows this part of the picture (in pixels of the window) now.
-    virtual void present(const PixelRect& pixels) = 0;
+    // Shows this part of the picture (in pixels of the window) now, or, where
+    // the face holds presents for the display's frames, on its next frame
+    // unless `atOnce` (the first answer to a press is not held back).
+    virtual void present(const PixelRect& pixels, bool atOnce) = 0;
     // Shows this part of the picture when the window system next paints.
     virtual void invalidate(const PixelRect& pixels) = 0;
     // Device pixels per pixel of the window, on the screen the window is on.
@@ -43,9 +45,10 @@ public:
 struct FrameTiming {
     // The display's refresh period.
     std::chrono::nanoseconds interval { 16'666'667 };
-    // Whether the display says when a presented frame has been shown
-    // (FrameClock::frameShown): a frame is then presented only once the one
-    // before it is on the screen.
+    // Whether the face itself holds each present back until the display has
+    // shown the frame before (its window system's frame callbacks): the
+    // frame clock then hands it what changed more often than once a
+    // refresh, and the face shows it on the display's next frame.
     bool throttled = false;
 };
 

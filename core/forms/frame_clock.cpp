@@ -10,9 +10,9 @@ namespace rt {
 
 namespace {
 
-// While a frame shown is awaited, the window system is looked at this often
-// for the news, so that the next frame follows as soon as the display takes it.
-constexpr std::chrono::milliseconds awaitPoll { 2 };
+// Where the face holds presents for the display's frames, it is served this
+// often, so that a frame callback is answered within a millisecond.
+constexpr std::chrono::milliseconds throttledBeat { 1 };
 
 } // namespace
 
@@ -24,7 +24,7 @@ void FrameClock::handlerStarted()
     interval_ = timing.interval;
     throttled_ = timing.throttled;
     firstShape_ = true;
-    nextFrame_ = Clock::now() + interval_;
+    nextFrame_ = Clock::now() + beat();
 }
 
 void FrameClock::handlerEnded()
@@ -49,9 +49,9 @@ void FrameClock::afterShape(bool drew)
     // The handler's first shape: shown now, and the beat starts from here.
     firstShape_ = false;
     const Clock::time_point now = Clock::now();
+    presentNow(true);
     dispatcher_.face().serve();
-    present();
-    nextFrame_ = now + interval_;
+    nextFrame_ = now + beat();
 }
 
 void FrameClock::waitUntil(Clock::time_point deadline)
@@ -76,46 +76,27 @@ void FrameClock::waitUntil(Clock::time_point deadline)
     }
 }
 
+std::chrono::nanoseconds FrameClock::beat() const
+{
+    return throttled_ ? std::min<std::chrono::nanoseconds>(throttledBeat, interval_) : interval_;
+}
+
 void FrameClock::frame(Clock::time_point now)
 {
-    Face& face = dispatcher_.face();
-    face.serve();
-    if (throttled_ && awaitingFrame_ && now - presentedAt_ < LongestAwait) {
-        // The display has not shown the last frame yet: look again soon.
-        nextFrame_ = now + std::min<std::chrono::nanoseconds>(awaitPoll, interval_);
-        return;
-    }
-    present(true);
+    presentNow();
+    dispatcher_.face().serve();
     // A fixed beat, not an interval restarted after each present, so that
     // the time a present takes does not slow the rate down; a beat missed
     // altogether (a long stretch of drawing) starts a new one.
-    nextFrame_ += interval_;
+    nextFrame_ += beat();
     if (nextFrame_ <= now)
-        nextFrame_ = now + interval_;
+        nextFrame_ = now + beat();
 }
 
-bool FrameClock::anythingToPresent() const
+void FrameClock::presentNow(bool atOnce)
 {
     for (Form* form : dispatcher_.forms())
-        if (form->canvas().hasDirty())
-            return true;
-    return false;
+        form->canvas().present(atOnce);
 }
-
-bool FrameClock::present(bool force)
-{
-    if (!anythingToPresent())
-        return false;
-    const Clock::time_point now = Clock::now();
-    if (!force && throttled_ && awaitingFrame_ && now - presentedAt_ < LongestAwait)
-        return false;
-    for (Form* form : dispatcher_.forms())
-        form->canvas().present();
-    awaitingFrame_ = throttled_;
-    presentedAt_ = now;
-    return true;
-}
-
-void FrameClock::presentNow() { present(true); }
 
 } // namespace rt

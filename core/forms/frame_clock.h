@@ -16,8 +16,9 @@ class Dispatcher;
 //   paused) or during a wait of the pace;
 // - at each frame the window system is served (repaints of uncovered parts,
 //   the window manager's pings, the accessibility bus), user input excluded;
-// - where the display says when a frame is shown (FrameTiming::throttled), a
-//   frame is presented only once the one before it has been shown;
+// - where the face holds presents for the display's frames
+//   (FrameTiming::throttled), what changed is handed to it every few
+//   milliseconds, and it shows it on the display's next frame;
 // - at the end of each handler what it drew is presented;
 // - drawing outside a handler is left to the window system's next paint.
 class FrameClock {
@@ -36,31 +37,21 @@ public:
     // sleep would overshoot.
     void waitUntil(Clock::time_point deadline);
 
-    // The face: the last frame presented is on the screen.
-    void frameShown() { awaitingFrame_ = false; }
     // Presents what every form drew, now, whatever the frame.
-    void presentNow();
+    void presentNow(bool atOnce = false);
 
     // How close to a deadline a wait stops sleeping and spins.
     static constexpr std::chrono::microseconds SpinStretch { 200 };
 
 private:
     void frame(Clock::time_point now);
-    // Presents what the forms drew, if anything, unless (and `force` not
-    // given) the display has yet to show the frame before.
-    bool present(bool force = false);
-    bool anythingToPresent() const;
-
-    // A frame not reported shown after this long (a window the compositor
-    // stopped showing, a report lost) is taken as shown.
-    static constexpr std::chrono::milliseconds LongestAwait { 250 };
+    // The time from one frame to the next.
+    std::chrono::nanoseconds beat() const;
 
     Dispatcher& dispatcher_;
     Clock::time_point nextFrame_;
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;
-    bool awaitingFrame_ = false;
-    Clock::time_point presentedAt_;
     bool firstShape_ = false;
 };
 

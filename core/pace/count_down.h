@@ -108,7 +108,8 @@ void countDown(std::int16_t count, Pace pace)
         countDown<Counter>(count);
         return;
     }
-    PacedCountDown<Counter, Clock>(pace)(count);
+    PacedCountDown<Counter, Clock> paced(pace);
+    paced(count);
 }
 
 } // namespace rt

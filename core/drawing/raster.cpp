@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "raster.h"
 
 #include <algorithm>
@@ -73,41 +75,54 @@ private:
     double period_ = 0;
 };
 
-// The pixels a pen of `width` covers about one pixel of a line.
+// The pixels a pen of `width` covers about one pixel of a line: the offsets
+// (du, dv) of a width x width block, rounded from width 4 on. The block is
+// the same seen along either axis, and in each of its columns du a run of
+// dv: from low(du) to high(du), never empty.
 class Stamp {
 public:
-    explicit Stamp(int width)
+    explicit Stamp(int width) : width_(width), lo_(-(width - 1) / 2)
     {
-        const int lo = -(width - 1) / 2;
-        const double centre = lo + (width - 1) / 2.0;
+        const double centre = lo_ + (width - 1) / 2.0;
         const double reach = width / 2.0;
-        for (int dy = lo; dy < lo + width; ++dy)
-            for (int dx = lo; dx < lo + width; ++dx)
-                if (width < 4 || (dx - centre) * (dx - centre) + (dy - centre) * (dy - centre) <= reach * reach)
-                    offsets_[count_++] = { dx, dy };
+        for (int i = 0; i < width; ++i) {
+            const int du = lo_ + i;
+            low_[i] = INT_MAX;
+            high_[i] = INT_MIN;
+            for (int dv = lo_; dv < lo_ + width; ++dv)
+                if (width < 4 || (du - centre) * (du - centre) + (dv - centre) * (dv - centre) <= reach * reach) {
+                    low_[i] = std::min(low_[i], dv);
+                    high_[i] = std::max(high_[i], dv);
+                }
+        }
     }
 
-    int count() const { return count_; }
-    QPoint offset(int i) const { return offsets_[i]; }
+    int width() const { return width_; }
+    // The first offset along either axis; the last is first() + width() - 1.
+    int first() const { return lo_; }
+    // The run of the column at offset first() + i.
+    int low(int i) const { return low_[i]; }
+    int high(int i) const { return high_[i]; }
 
 private:
     // Widths beyond 16 are drawn as 16: wider pens would only ever be blots.
-    QPoint offsets_[16 * 16];
-    int count_ = 0;
+    int width_, lo_;
+    int low_[16], high_[16];
 };
 
 // The one way the shapes write pixels, all alike: the pen's colour into a
-// 32-bit image (Pixel is QRgb), its index in the colour table into an 8-bit
-// one (uchar); each shape's loops are compiled for both, with no branch on
-// the format inside them. Which of the two, and the index, are found once
-// for each shape (see withPixels); a colour not yet in the table is added,
-// or the image turned into 32 bits for a colour that no longer fits, at the
-// first pixel written, so that a shape that misses the image changes nothing.
+// 32-bit image (Pixel is std::uint32_t), its index in the colour table into
+// an 8-bit one (std::uint8_t); each shape's loops are compiled for both, with
+// no branch on the format inside them. Which of the two, and the index, are
+// found once for each shape (see withPixels); a colour not yet in the table
+// is added, or the image turned into 32 bits for a colour that no longer
+// fits, at the first pixel written, so that a shape that misses the image
+// changes nothing.
 enum class Before { Nothing, AddColour, TurnInto32Bits };
 
 template <class Pixel> class Pixels {
 public:
-    Pixels(QImage& image, Pixel value, Before first, QRgb colour)
+    Pixels(Image& image, Pixel value, Before first, Rgb colour)
         : image_(image), value_(value), first_(first), colour_(colour), width_(image.width()), height_(image.height())
     {
     }
@@ -122,9 +137,10 @@ public:
         if (!bits_)
             begin();
         row(y)[x] = value_;
-        touch(x, x, y);
+        touch(x, x, y, y);
     }
 
+    // Columns x0 to x1 of row y.
     void run(int y, int x0, int x1)
     {
         if (y < 0 || y >= height_)
@@ -136,71 +152,81 @@ public:
         if (!bits_)
             begin();
         std::fill(row(y) + x0, row(y) + x1 + 1, value_);
-        touch(x0, x1, y);
+        touch(x0, x1, y, y);
     }
 
-    QRect touched() const
+    // Rows y0 to y1 of column x.
+    void column(int x, int y0, int y1)
     {
-        return left_ > right_ ? QRect() : QRect(QPoint(left_, top_), QPoint(right_, bottom_));
+        if (x < 0 || x >= width_)
+            return;
+        y0 = std::max(y0, 0);
+        y1 = std::min(y1, height_ - 1);
+        if (y0 > y1)
+            return;
+        if (!bits_)
+            begin();
+        for (int y = y0; y <= y1; ++y)
+            row(y)[x] = value_;
+        touch(x, x, y0, y1);
+    }
+
+    PixelRect touched() const
+    {
+        return left_ > right_ ? PixelRect() : PixelRect { left_, top_, right_ - left_ + 1, bottom_ - top_ + 1 };
     }
 
 private:
-    Q_NEVER_INLINE void begin()
+    [[gnu::noinline]] void begin()
     {
-        if (first_ == Before::AddColour) {
-            const int n = image_.colorCount();
-            image_.setColorCount(n + 1);
-            image_.setColor(n, colour_);
-        } else if (first_ == Before::TurnInto32Bits) {
-            image_.convertTo(QImage::Format_RGB32);
-        }
-        bits_ = image_.bits(); // detaches once, not once a pixel
-        stride_ = image_.bytesPerLine();
+        if (first_ == Before::AddColour)
+            image_.addColour(colour_);
+        else if (first_ == Before::TurnInto32Bits)
+            image_.convertToRgb32();
+        bits_ = image_.row(0);
+        stride_ = image_.bytesPerRow();
     }
 
-    Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<qsizetype>(y) * stride_); }
+    Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<std::size_t>(y) * stride_); }
 
-    void touch(int x0, int x1, int y)
+    void touch(int x0, int x1, int y0, int y1)
     {
         left_ = std::min(left_, x0);
         right_ = std::max(right_, x1);
-        top_ = std::min(top_, y);
-        bottom_ = std::max(bottom_, y);
+        top_ = std::min(top_, y0);
+        bottom_ = std::max(bottom_, y1);
     }
 
-    QImage& image_;
+    Image& image_;
     Pixel value_;
     Before first_;
-    QRgb colour_; // as the table holds it
-    uchar* bits_ = nullptr; // until the first pixel is written
-    qsizetype stride_ = 0;
+    Rgb colour_; // as the table holds it
+    std::uint8_t* bits_ = nullptr; // until the first pixel is written
+    std::size_t stride_ = 0;
     int width_, height_;
     int left_ = INT_MAX, right_ = INT_MIN, top_ = INT_MAX, bottom_ = INT_MIN;
 };
 
 // Calls draw(pixels) with the Pixels that write `colour` into `image`.
-template <class Draw> QRect withPixels(QImage& image, QRgb colour, Draw draw)
+template <class Draw> PixelRect withPixels(Image& image, Rgb colour, Draw draw)
 {
-    if (image.format() != QImage::Format_Indexed8) {
-        Pixels<QRgb> pixels(image, colour, Before::Nothing, colour);
+    // An 8-bit image reads back its table's entries, a 32-bit one its pixels,
+    // as opaque: the colour is written opaque in both.
+    const Rgb opaque = colour | 0xFF000000u;
+    if (image.format() != Image::Format::Indexed8) {
+        Pixels<std::uint32_t> pixels(image, opaque, Before::Nothing, opaque);
         return draw(pixels);
     }
-    // An 8-bit image reads back its table's entries as they are, a 32-bit one
-    // its pixels as opaque: the entry is made opaque too. The table is read
-    // entry by entry, as a copy of it costs more than the search.
-    const QRgb opaque = colour | 0xFF000000u;
-    const int count = image.colorCount();
-    for (int i = 0; i < count; ++i) {
-        if (image.color(i) == opaque) {
-            Pixels<uchar> pixels(image, static_cast<uchar>(i), Before::Nothing, opaque);
-            return draw(pixels);
-        }
-    }
-    if (count < 256) {
-        Pixels<uchar> pixels(image, static_cast<uchar>(count), Before::AddColour, opaque);
+    if (const int i = image.indexOf(opaque); i >= 0) {
+        Pixels<std::uint8_t> pixels(image, static_cast<std::uint8_t>(i), Before::Nothing, opaque);
         return draw(pixels);
     }
-    Pixels<QRgb> pixels(image, colour, Before::TurnInto32Bits, opaque);
+    const int count = static_cast<int>(image.colourTable().size());
+    if (count < Image::MaxColours) {
+        Pixels<std::uint8_t> pixels(image, static_cast<std::uint8_t>(count), Before::AddColour, opaque);
+        return draw(pixels);
+    }
+    Pixels<std::uint32_t> pixels(image, opaque, Before::TurnInto32Bits, opaque);
     return draw(pixels);
 }
 
@@ -336,7 +362,6 @@ class Segment {
 public:
     Segment(double au, double av, double bu, double bv)
         : au_(au), av_(av), bu_(bu), bv_(bv), du_(twoSum(bu, -au)), dv_(twoSum(bv, -av))
-        , c1_(twoProduct(av, bu)), c2_(twoProduct(-au, bv))
     {
     }
 
@@ -366,8 +391,10 @@ private:
     int exactSign(double u, double j) const
     {
         ExactSum sum;
-        sum.add(c1_);
-        sum.add(c2_);
+        // The rounding errors of c1 and c2 come in only here, rarely: a fused
+        // multiply-add is a library call on a plain x86-64.
+        sum.addProduct(av_, bu_);
+        sum.addProduct(-au_, bv_);
         sum.addProduct(-j, du_.hi);
         sum.addProduct(-j, du_.lo);
         sum.addProduct(u, dv_.hi);
@@ -376,14 +403,15 @@ private:
     }
 
     double au_, av_, bu_, bv_;
-    Split du_, dv_, c1_, c2_;
-    double c_ = c1_.hi + c2_.hi, cMagnitude_ = std::abs(c1_.hi) + std::abs(c2_.hi);
+    Split du_, dv_;
+    double c1_ = av_ * bu_, c2_ = -au_ * bv_; // av * bu and -au * bv, rounded
+    double c_ = c1_ + c2_, cMagnitude_ = std::abs(c1_) + std::abs(c2_);
 };
 
 // Whether |to - from| along x is at least as long as along y, exactly.
-bool goesFurtherAlongX(QPointF from, QPointF to)
+bool goesFurtherAlongX(PointF from, PointF to)
 {
-    const Split dx = twoSum(to.x(), -from.x()), dy = twoSum(to.y(), -from.y());
+    const Split dx = twoSum(to.x, -from.x), dy = twoSum(to.y, -from.y);
     const double sx = dx.hi < 0 ? -1 : 1, sy = dy.hi < 0 ? -1 : 1;
     ExactSum sum;
     sum.add({ sx * dx.hi, sx * dx.lo });
@@ -391,25 +419,71 @@ bool goesFurtherAlongX(QPointF from, QPointF to)
     return sum.sign() >= 0;
 }
 
-bool finite(QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+bool finite(PointF p) { return std::isfinite(p.x) && std::isfinite(p.y); }
 
 int widthOf(const Pen& pen) { return std::clamp(pen.width, 1, 16); }
 
-template <class Pixels> QRect lineInto(Pixels& pixels, QPointF from, QPointF to, const Pen& pen)
+// A pixel of the line as a thin pen draws it: its place along the major
+// axis u and across it, v.
+struct LinePixel {
+    int u, v;
+};
+
+// The runs of `stamp` about every pixel of `line` (sorted by u), one column
+// of u at a time: the columns a stamp reaches from each pixel, within
+// [0, uExtent), each the union of the runs of the few stamps that reach it.
+// `across(u, v0, v1)` fills rows v0 to v1 of column u.
+template <class Across> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, int uExtent, Across across)
+{
+    if (line.empty())
+        return;
+    const int w = stamp.width(), lo = stamp.first(), hi = lo + w - 1;
+    const int uFirst = std::max(line.front().u + lo, 0), uLast = std::min(line.back().u + hi, uExtent - 1);
+    struct Run {
+        int v0, v1;
+    };
+    // At most one pixel a column, two where both ends share one.
+    std::array<Run, 17> runs;
+    std::size_t first = 0;
+    for (int u = uFirst; u <= uLast; ++u) {
+        while (first < line.size() && line[first].u < u - hi)
+            ++first;
+        int n = 0;
+        for (std::size_t i = first; i < line.size() && line[i].u <= u - lo; ++i) {
+            const int column = u - line[i].u - lo;
+            const Run run { line[i].v + stamp.low(column), line[i].v + stamp.high(column) };
+            // In order of v0, as they mostly come already.
+            int at = n++;
+            while (at > 0 && runs[at - 1].v0 > run.v0) {
+                runs[at] = runs[at - 1];
+                --at;
+            }
+            runs[at] = run;
+        }
+        for (int i = 0; i < n;) {
+            Run merged = runs[i++];
+            while (i < n && runs[i].v0 <= merged.v1 + 1)
+                merged.v1 = std::max(merged.v1, runs[i++].v1);
+            across(u, merged.v0, merged.v1);
+        }
+    }
+}
+
+template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF to, const Pen& pen)
 {
     const int width = widthOf(pen);
     const Pattern pattern(pen.style, width, width - 1);
-    const Stamp stamp(width);
 
     // The end pixels hold the end points; between them the line has one
     // pixel per step along its major axis u, the one holding the point of
     // the line at the middle of that step. Only the pixels of the u and v
-    // that the stamp can carry into the image are worked out, each with
+    // that the pen can carry into the image are worked out, each with
     // exact decisions, so a line drawn in part is the same pixels as that
-    // line drawn whole.
+    // line drawn whole. A thin pen draws those pixels; a wider one draws its
+    // stamp about each, as runs across the line (see stampRuns).
     const bool alongX = goesFurtherAlongX(from, to);
-    const double au = alongX ? from.x() : from.y(), av = alongX ? from.y() : from.x();
-    const double bu = alongX ? to.x() : to.y(), bv = alongX ? to.y() : to.x();
+    const double au = alongX ? from.x : from.y, av = alongX ? from.y : from.x;
+    const double bu = alongX ? to.x : to.y, bv = alongX ? to.y : to.x;
     const int uExtent = alongX ? pixels.width() : pixels.height();
     const int vExtent = alongX ? pixels.height() : pixels.width();
     const int reach = width; // no stamp reaches further from its pixel
@@ -423,28 +497,57 @@ template <class Pixels> QRect lineInto(Pixels& pixels, QPointF from, QPointF to,
         const double period = pattern.period();
         return period == 0 ? 0.0 : direction * (std::fmod(u, period) - std::fmod(A, period));
     };
-    auto plot = [&](double u, double v) {
-        if (!(u >= uLo && u <= uHi && v >= vLo && v <= vHi) || !pattern.on(phase(u)))
-            return;
-        const int iu = static_cast<int>(u), iv = static_cast<int>(v);
-        const int x = alongX ? iu : iv, y = alongX ? iv : iu;
-        for (int i = 0; i < stamp.count(); ++i)
-            pixels.set(x + stamp.offset(i).x(), y + stamp.offset(i).y());
+    auto inked = [&](double u, double v) {
+        return u >= uLo && u <= uHi && v >= vLo && v <= vHi && pattern.on(phase(u));
     };
 
-    plot(A, std::floor(av));
-    if (B == A && std::floor(bv) == std::floor(av))
+    // The line's pixels in order of u, for a wide pen; a thin one sets them
+    // as they come.
+    thread_local std::vector<LinePixel> line;
+    line.clear();
+    const bool thin = width == 1;
+    auto plot = [&](int u, int v) {
+        if (!thin)
+            line.push_back({ u, v });
+        else if (alongX)
+            pixels.set(u, v);
+        else
+            pixels.set(v, u);
+    };
+    auto finish = [&] {
+        if (!thin) {
+            const Stamp stamp(width);
+            if (alongX)
+                stampRuns(line, stamp, uExtent, [&](int u, int v0, int v1) { pixels.column(u, v0, v1); });
+            else
+                stampRuns(line, stamp, uExtent, [&](int u, int v0, int v1) { pixels.run(u, v0, v1); });
+        }
         return pixels.touched();
-    plot(B, std::floor(bv));
+    };
 
-    const double first = std::max(std::min(A, B) + 1, double(uLo)), last = std::min(std::max(A, B) - 1, double(uHi));
-    if (first > last)
-        return pixels.touched();
+    // The end pixels, the lower u first and the other after the walk.
+    const double fa = std::floor(av), fb = std::floor(bv);
+    const bool one = B == A && fb == fa;
+    const bool inkA = inked(A, fa), inkB = !one && inked(B, fb);
+    const bool aFirst = A <= B;
+    if (aFirst ? inkA : inkB)
+        plot(static_cast<int>(aFirst ? A : B), static_cast<int>(aFirst ? fa : fb));
+    auto last = [&] {
+        if (aFirst ? inkB : inkA)
+            plot(static_cast<int>(aFirst ? B : A), static_cast<int>(aFirst ? fb : fa));
+        return finish();
+    };
+    if (one)
+        return last();
+
+    const double firstU = std::max(std::min(A, B) + 1, double(uLo)), lastU = std::min(std::max(A, B) - 1, double(uHi));
+    if (firstU > lastU)
+        return last();
     const Segment segment(au, av, bu, bv);
     const int slope = segment.slope(); // the walk goes towards greater u
     bool known = false; // whether `row` is the row at the previous u
     int row = 0;
-    for (int u = static_cast<int>(first); u <= static_cast<int>(last); ++u) {
+    for (int u = static_cast<int>(firstU); u <= static_cast<int>(lastU); ++u) {
         const double middle = u + 0.5;
         auto reaches = [&](int j) { return segment.reaches(middle, j); };
         if (known) {
@@ -461,15 +564,15 @@ template <class Pixels> QRect lineInto(Pixels& pixels, QPointF from, QPointF to,
             row = firstTrue(vLo, vHi, guess + 1, [&](int j) { return !reaches(j); }) - 1;
             known = true;
         }
-        if (known)
+        if (known && pattern.on(phase(u)))
             plot(u, row);
     }
-    return pixels.touched();
+    return last();
 }
 
 } // namespace
 
-QRect line(QImage& image, QPointF from, QPointF to, const Pen& pen)
+PixelRect line(Image& image, PointF from, PointF to, const Pen& pen)
 {
     if (pen.style == 5 || !finite(from) || !finite(to))
         return {};
@@ -629,7 +732,7 @@ private:
 
 // The ring's rows in ink, the pattern measured along the circle of radius r.
 template <class Pixels>
-QRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pattern, QPointF centre, double r)
+PixelRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pattern, PointF centre, double r)
 {
     for (const Span& s : spans) {
         if (pattern.solid()) {
@@ -637,7 +740,7 @@ QRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pa
             continue;
         }
         for (int x = s.x0; x <= s.x1; ++x) {
-            const double along = std::atan2(centre.y() - (s.y + 0.5), x + 0.5 - centre.x()) * r;
+            const double along = std::atan2(centre.y - (s.y + 0.5), x + 0.5 - centre.x) * r;
             if (pattern.on(along))
                 pixels.set(x, s.y);
         }
@@ -647,7 +750,7 @@ QRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pa
 
 } // namespace
 
-QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
+PixelRect circle(Image& image, PointF centre, double radius, const Pen& pen)
 {
     if (pen.style == 5 || !finite(centre) || !std::isfinite(radius))
         return {};
@@ -655,7 +758,7 @@ QRect circle(QImage& image, QPointF centre, double radius, const Pen& pen)
     const Pattern pattern(pen.style, width);
     const double r = std::abs(radius);
     thread_local RingCache cache;
-    const std::vector<Span>& spans = cache.get(centre.x(), centre.y(), r, width, image.width(), image.height());
+    const std::vector<Span>& spans = cache.get(centre.x, centre.y, r, width, image.width(), image.height());
     return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, spans, pattern, centre, r); });
 }
 
