@@ -2,7 +2,7 @@
 
 #include "runtime/conversion.h"
 #include "runtime/form.h"
-#include "runtime/trig.h"
+#include "core/math/trig.h"
 
 namespace ondaro {
 
