@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 1993 Sun Microsystems, Inc.
 // SPDX-FileCopyrightText: 2026 The Ondaro developers
-// SPDX-License-Identifier: SunPro AND GPL-3.0-or-later
+// SPDX-License-Identifier: LicenseRef-SunPro AND GPL-3.0-or-later
 //
 // The polynomial kernels and the argument reduction below are fdlibm's, as
 // FreeBSD's msun keeps them (k_sin.c, k_cos.c, e_rem_pio2.c, k_rem_pio2.c,
