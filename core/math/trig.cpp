@@ -45,7 +45,7 @@ std::uint64_t bitsOf(double x)
     return bits;
 }
 
-// The sign and exponent word: the top 32 bits.
+// The top 32 bits: sign, exponent and the first 20 bits of the fraction.
 std::int32_t highWord(double x) { return static_cast<std::int32_t>(bitsOf(x) >> 32); }
 
 // x * 2^n, exact for the small n used here (|n| well inside the normal range).
@@ -94,7 +94,7 @@ double kernelCos(double x, double y)
     return w + (((1.0 - w) - hz) + (z * r - x * y));
 }
 
-// 24-bit pieces of 2/pi: ipio2[i] holds bits 24i+1 to 24i+24 after the
+// 24-bit pieces of 2/pi: twoOverPi[i] holds bits 24i+1 to 24i+24 after the
 // binary point. Enough for every finite double.
 constexpr std::int32_t twoOverPi[] = {
     0xA2F983, 0x6E4E44, 0x1529FC, 0x2757D1, 0xF534DD, 0xC0DB62,

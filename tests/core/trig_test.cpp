@@ -8,13 +8,13 @@
 
 #include "core/math/trig.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cinttypes>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 #include <random>
 #include <vector>
@@ -135,7 +135,8 @@ private:
 void theValuesOfARunHashToTheirFrozenBits()
 {
     // Per step: sine and cosine of the angle, then of the angle one degree
-    // behind. A change here changes the picture of a run somewhere.
+    // behind. Any change here is a change of what the desktop or the page
+    // computes for a run, which the two must do alike.
     constexpr std::uint64_t frozen = 0xc715452147d5e9cc;
     Hash hash;
     for (double x : runAngles()) {
