@@ -1,8 +1,8 @@
 #include "scene/start_run.h"
 
+#include "core/math/trig.h"
 #include "runtime/conversion.h"
 #include "runtime/form.h"
-#include "core/math/trig.h"
 
 namespace ondaro {
 
