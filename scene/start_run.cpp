@@ -3,7 +3,7 @@
 #include "core/forms/conversion.h"
 #include "core/forms/dispatcher.h"
 #include "core/forms/form.h"
-#include "runtime/trig.h"
+#include "core/math/trig.h"
 
 #include <memory>
 

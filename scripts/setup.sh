@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build qt6-base-dev libbenchmark-dev
+  # WebAssembly: the core's sine and cosine are tested there too, under node
+  emscripten nodejs
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
   # end-to-end tests in a real X window, their screenshots, timing and the
