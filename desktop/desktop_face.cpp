@@ -14,6 +14,8 @@
 #include <cmath>
 #include <thread>
 
+#include <sys/prctl.h>
+
 namespace rt {
 
 namespace {
@@ -29,7 +31,12 @@ void wakeEventLoop()
 
 } // namespace
 
-DesktopFace::DesktopFace() = default;
+DesktopFace::DesktopFace()
+{
+    // Sleeps of the steady pace end within microseconds of their deadline,
+    // not the default 50 us late, so that little of a wait needs spinning.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
 DesktopFace::~DesktopFace() = default;
 
 std::unique_ptr<FormView> DesktopFace::createView(Form& form)

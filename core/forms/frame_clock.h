@@ -41,7 +41,7 @@ public:
     void presentNow(bool atOnce = false);
 
     // How close to a deadline a wait stops sleeping and spins.
-    static constexpr std::chrono::microseconds SpinStretch { 200 };
+    static constexpr std::chrono::microseconds SpinStretch { 50 };
 
 private:
     void frame(Clock::time_point now);

@@ -37,16 +37,16 @@ template <class Counter = volatile std::int16_t> void countDown(std::int16_t cou
 // lasts its counts times the time per count.
 //
 // Far from the count-down's end it does not spin: it waits, through `wait`,
-// until shortly before the last count's deadline (the frame clock serves the
-// window system meanwhile), does the counts that are due by then, and
-// spins only through the last stretch, one count at a time, where a sleep
-// would overshoot.
+// until the last count's deadline (the frame clock serves the window system
+// meanwhile, and spins only the last stretch of the wait), then does the
+// counts, all due by then. A count-down that ends sooner than a sleep could
+// is spun through, one count at a time.
 template <class Counter = volatile std::int16_t, class Clock = std::chrono::steady_clock> class PacedCountDown {
 public:
     using TimePoint = typename Clock::time_point;
     using Wait = std::function<void(TimePoint)>;
 
-    // The last stretch before the end that is spun rather than slept.
+    // A count-down ending sooner than this is spun through rather than slept.
     static constexpr std::chrono::microseconds SpinStretch { 150 };
     // A run that has fallen this far behind its deadlines (a machine that
     // stalled) starts counting them afresh rather than rushing to catch up.
@@ -81,7 +81,7 @@ public:
                 continue;
             const TimePoint end = deadline(last);
             if (end - now > SpinStretch) {
-                wait_(end - SpinStretch);
+                wait_(end);
                 now = Clock::now();
             }
             while (now < due)
