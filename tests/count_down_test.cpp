@@ -4,6 +4,8 @@
 
 #include "support.h"
 
+#include "core/forms/canvas.h"
+
 #include "core/pace/count_down.h"
 #include "scene/start_run.h"
 
@@ -11,6 +13,7 @@
 #include <QTest>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +87,7 @@ private slots:
     void atASteadyPaceTheCountDownLastsNTimesTheTimePerCount();
     void everyStepOfARunCountsDownTheStoredDelayInFull();
     void aPacedRunLastsItsCountsTimesTheTimePerCount();
+    void aPacedFirstPassKeepsItsDeadlinesFromItsFirstStepAndSleeps();
 };
 
 void CountDownTest::aCountOfNTakesNSubtractionsAndNPlusOneComparisons_data()
@@ -199,6 +203,46 @@ void CountDownTest::aPacedRunLastsItsCountsTimesTheTimePerCount()
     const double counts = 4001 * 10 * 0.005;
     QVERIFY2(paced >= counts && paced < counts + 3 * drawing + 300,
         qPrintable(QStringLiteral("paced %1 ms, drawing alone %2 ms").arg(paced).arg(drawing)));
+}
+
+void CountDownTest::aPacedFirstPassKeepsItsDeadlinesFromItsFirstStepAndSleeps()
+{
+    // 5 ms a step (a delay of 5000 at 1 us a count), as the program wires
+    // it: from the start of the first step to the start of the 801st, 800
+    // steps last 4 s within 1 %, the drawing of each step taken out of its
+    // delay rather than added to it, and the thread sleeps but for a tenth
+    // of it at most. The run is cut short there.
+    test::Ondaro f;
+    f.load();
+    ondaro::bindStartHandler(*f.form, ondaro::countDownAt({ 1us }, &f.dispatcher));
+    f.form->textBox("nSpomaleni").setText("5000");
+    constexpr int measured = 800;
+    std::chrono::steady_clock::time_point first, last;
+    double cpuFirst = 0, cpuLast = 0;
+    auto cpu = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    };
+    test::StepHook hook(&f.form->canvas(), [&](int step) {
+        if (step == 1) {
+            first = std::chrono::steady_clock::now();
+            cpuFirst = cpu();
+        } else if (step == measured + 1) {
+            last = std::chrono::steady_clock::now();
+            cpuLast = cpu();
+            throw rt::RuntimeError("Test", "measured enough");
+        }
+    });
+    f.form->setSurface(&hook);
+    f.pressStart();
+    f.form->setSurface(nullptr);
+    QCOMPARE(f.errors.size(), std::size_t(1));
+    const double seconds = std::chrono::duration<double>(last - first).count();
+    const double share = (cpuLast - cpuFirst) / seconds;
+    qInfo("%d steps in %.4f s, the thread busy %.1f %% of it", measured, seconds, share * 100);
+    QVERIFY2(seconds >= 4.0 && seconds <= 4.04, qPrintable(QStringLiteral("%1 steps took %2 s").arg(measured).arg(seconds)));
+    QVERIFY2(share <= 0.10, qPrintable(QStringLiteral("the thread was busy %1 % of the time").arg(share * 100)));
 }
 
 QTEST_MAIN(CountDownTest)

@@ -72,14 +72,21 @@ public:
         if (Clock::now() - deadline(last) > MostBehind) {
             origin_ = Clock::now() - counted_ * perCount_;
         }
+        const TimePoint end = deadline(last);
+        bool allDue = false; // once the last count is due, so are the others
         while (remaining > 0) {
             remaining = remaining - 1;
             ++counted_;
-            const TimePoint due = deadline(counted_);
+            if (allDue)
+                continue;
             TimePoint now = Clock::now();
+            if (now >= end) {
+                allDue = true;
+                continue;
+            }
+            const TimePoint due = deadline(counted_);
             if (now >= due)
                 continue;
-            const TimePoint end = deadline(last);
             if (end - now > SpinStretch) {
                 wait_(end);
                 now = Clock::now();
