@@ -87,6 +87,7 @@ private slots:
     void anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne();
     void anotherRatioResamplesThePictureInEitherFormatAsBefore_data();
     void anotherRatioResamplesThePictureInEitherFormatAsBefore();
+    void aRunLeavesThePixelsItAlwaysHasAtRatiosOneAndTwo();
 
 private:
     double ratio_ = 1;
@@ -249,6 +250,20 @@ void ScaleTest::anotherRatioResamplesThePictureInEitherFormatAsBefore()
         const QString difference = test::firstDifference(test::image(canvas), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1, %2").arg(ratio).arg(difference)));
     }
+}
+
+void ScaleTest::aRunLeavesThePixelsItAlwaysHasAtRatiosOneAndTwo()
+{
+    // The finished picture as the program drew it before its runtime was
+    // split into a core and faces, kept in tests/data: the same pixels,
+    // to the last one.
+    if (ratio_ != 1 && ratio_ != 2)
+        QSKIP("pictures are kept for the ratios 1 and 2");
+    const QString kept = QFINDTESTDATA(QStringLiteral("data/finished-picture-%1x.png").arg(ratio_));
+    const QImage expected(kept);
+    QVERIFY2(!expected.isNull(), qPrintable("cannot read " + kept));
+    const QString difference = test::firstDifference(picture_, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable("the picture differs " + difference));
 }
 
 QTEST_MAIN(ScaleTest)
