@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/version.h"
 
 #include "core/forms/form.h"
 #include "scene/start_run.h"
@@ -23,7 +24,7 @@ constexpr const char* const* iconImages[] = {
 
 constexpr rt::ProgramIdentity ondaroIdentity {
     "Ondaro",
-    "1.00",
+    ONDARO_VERSION_TEXT,
     "ondaro",
     "Ondaro",
     iconImages,

@@ -47,6 +47,20 @@ QString whatFailed(const QString& platform)
     return QStringLiteral("the %1 platform could not start").arg(platform);
 }
 
+// A platform Qt does not have. Distributions ship Qt's Wayland platform in a
+// package of its own, which a Wayland desktop may lack.
+QString noSuchPlatform(const QString& platform)
+{
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        const QByteArray display = qgetenv("WAYLAND_DISPLAY");
+        if (!display.isEmpty())
+            return QStringLiteral("Wayland display \"%1\" is set, but Qt's %2 platform is not installed: install qt6-wayland")
+                .arg(QString::fromLocal8Bit(display), platform);
+        return QStringLiteral("Qt's %1 platform is not installed (it comes with qt6-wayland)").arg(platform);
+    }
+    return QStringLiteral("there is no Qt platform named \"%1\"").arg(platform);
+}
+
 [[noreturn]] void failToStart()
 {
     // Qt names each platform it tried in a message of its own.
@@ -58,7 +72,7 @@ QString whatFailed(const QString& platform)
             continue;
         const QString platform = match.captured(2);
         failures << (match.captured(1) == QLatin1String("find")
-                ? QStringLiteral("there is no Qt platform named \"%1\"").arg(platform)
+                ? noSuchPlatform(platform)
                 : whatFailed(platform));
     }
     if (failures.isEmpty())

@@ -22,7 +22,9 @@ packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # the Debian package: built with the libraries' dependencies worked out,
   # checked, installed and started
-  dpkg-dev file lintian appstream desktop-file-utils man-db
+  dpkg-dev file lintian appstream desktop-file-utils man-db git
+  # its binary's hardening (hardening-check) and every file's licence
+  devscripts reuse
 )
 
 missing=()

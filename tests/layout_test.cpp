@@ -316,11 +316,21 @@ void LayoutTest::theProgramNamesItselfAndCarriesAThreeImageIcon()
         QImage image(*data++);
         QVERIFY2(!image.isNull(), i.name);
         QCOMPARE(image.size(), QSize(i.size, i.size));
+        // As in an icon file, transparency is a mask beside the colours:
+        // each pixel is either fully transparent or one of the colours.
         QSet<QRgb> colours;
+        int transparent = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                colours.insert(image.pixel(x, y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                QVERIFY2(qAlpha(pixel) == 0 || qAlpha(pixel) == 255, i.name);
+                if (qAlpha(pixel) == 0)
+                    ++transparent;
+                else
+                    colours.insert(pixel);
+            }
         QVERIFY2(colours.size() <= i.maxColours && colours.size() >= 2, i.name);
+        QVERIFY2(transparent > 0, i.name);
     }
     QVERIFY(!*data);
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
