@@ -9,7 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 
@@ -44,6 +46,50 @@ void BM_StartRun(benchmark::State& state)
         static_cast<double>(state.iterations()) * (470 + 7 + 28007 + 4001 + 2 + 6), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_StartRun)->Arg(1)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+// A whole press of Start at a steady pace, as the program wires it (waits
+// through the frame clock, deadlines from the run's first step), at the
+// delay count and time per count given: how much longer than the promised
+// 4001 x delay x time the first pass lasts, and the thread's CPU time over
+// the wall time of the whole run.
+void BM_PacedRun(benchmark::State& state)
+{
+    using namespace std::chrono;
+    rt::DesktopDispatcher dispatcher;
+    dispatcher.setReporter([&](const rt::RuntimeError& e) { state.SkipWithError(e.what()); });
+    const auto delay = static_cast<std::int16_t>(state.range(0));
+    const nanoseconds perCount(state.range(1));
+    auto form = ondaro::createFrmOndaro(dispatcher, { perCount });
+    form->load();
+    form->textBox("nSpomaleni").setText(std::to_string(delay));
+    auto threadCpu = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    };
+    // The first pass ends where the spiral pass begins: its first shape
+    // after the last animation step, a circle drawn at width 1 after a
+    // count-down; timed from outside, the whole run.
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = threadCpu();
+        const auto start = steady_clock::now();
+        form->click("ComSinusovka");
+        wall = duration<double>(steady_clock::now() - start).count();
+        cpu = threadCpu() - cpu0;
+    }
+    const double promised = 4001.0 * delay * perCount.count() / 1e9;
+    state.counters["run_s"] = wall;
+    state.counters["promised_s"] = promised;
+    state.counters["run_over_promised"] = wall / promised;
+    state.counters["cpu_over_wall"] = cpu / wall;
+}
+BENCHMARK(BM_PacedRun)
+    ->Args({ 1000, 1000 })
+    ->Args({ 5000, 200 })
+    ->Args({ 30000, 33 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Single shapes as a run draws them, on a canvas of a window that is not
 // shown: the cost of drawing alone.

@@ -73,26 +73,29 @@ public:
             origin_ = Clock::now() - counted_ * perCount_;
         }
         const TimePoint end = deadline(last);
-        bool allDue = false; // once the last count is due, so are the others
+        // The counts known to be due: those are done without reading the
+        // clock, which at a few nanoseconds a count costs more than the count.
+        std::int64_t due = counted_;
         while (remaining > 0) {
             remaining = remaining - 1;
             ++counted_;
-            if (allDue)
+            if (counted_ <= due)
                 continue;
             TimePoint now = Clock::now();
             if (now >= end) {
-                allDue = true;
+                due = last;
                 continue;
             }
-            const TimePoint due = deadline(counted_);
-            if (now >= due)
+            due = (now - origin_) / perCount_;
+            if (counted_ <= due)
                 continue;
             if (end - now > SpinStretch) {
                 wait_(end);
-                now = Clock::now();
+                due = last;
+                continue;
             }
-            while (now < due)
-                now = Clock::now();
+            while (Clock::now() < deadline(counted_)) { }
+            due = counted_;
         }
     }
 
