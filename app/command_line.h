@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scene/count_down.h"
+#include "core/pace/count_down.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +15,7 @@ struct CommandLine {
     // Help or version text for standard output, or the error for standard
     // error, each ending with a newline.
     std::string text;
-    Pace pace;
+    rt::Pace pace;
 };
 
 // The exit status of a command line that fails.

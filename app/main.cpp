@@ -1,6 +1,6 @@
 #include "app/command_line.h"
 #include "app/program.h"
-#include "runtime/form.h"
+#include "core/forms/form.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,7 @@
 #include "app/program.h"
+#include "app/version.h"
 
-#include "runtime/form.h"
+#include "core/forms/form.h"
 #include "scene/start_run.h"
 #include "window/handlers.h"
 #include "window/layout.h"
@@ -23,7 +24,7 @@ constexpr const char* const* iconImages[] = {
 
 constexpr rt::ProgramIdentity ondaroIdentity {
     "Ondaro",
-    "1.00",
+    ONDARO_VERSION_TEXT,
     "ondaro",
     "Ondaro",
     iconImages,
@@ -33,11 +34,11 @@ constexpr rt::ProgramIdentity ondaroIdentity {
 
 const rt::ProgramIdentity& identity() { return ondaroIdentity; }
 
-std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, Pace pace)
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace)
 {
     auto form = std::make_unique<rt::Form>(frmOndaroLayout(), dispatcher);
     bindWindowHandlers(*form);
-    bindStartHandler(*form, countDownAt(pace));
+    bindStartHandler(*form, countDownAt(pace, &dispatcher));
     return form;
 }
 

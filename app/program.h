@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runtime/application.h"
-#include "scene/count_down.h"
+#include "desktop/application.h"
+#include "core/pace/count_down.h"
 
 #include <memory>
 
@@ -17,6 +17,6 @@ const rt::ProgramIdentity& identity();
 
 // frmOndaro built from its layout, with every handler bound; the animation's
 // count-down goes at `pace`.
-std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, Pace pace = {});
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace = {});
 
 } // namespace ondaro

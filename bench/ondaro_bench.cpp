@@ -2,14 +2,16 @@
 // controls store, and what a whole Start run costs on the canvas.
 
 #include "app/program.h"
-#include "runtime/form.h"
+#include "core/forms/form.h"
 #include "scene/start_run.h"
 
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdint>
 #include <cstdlib>
 
@@ -20,7 +22,7 @@ void BM_CountDown(benchmark::State& state)
 {
     const auto count = static_cast<std::int16_t>(state.range(0));
     for (auto _ : state)
-        ondaro::countDown(count);
+        rt::countDown(count);
     state.SetComplexityN(state.range(0));
     state.counters["ns_per_subtraction"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * static_cast<double>(count),
@@ -32,7 +34,7 @@ BENCHMARK(BM_CountDown)->Arg(1)->Arg(15000)->Arg(30000)->Complexity(benchmark::o
 // delay count given; the count-down's share is 4001 times that count.
 void BM_StartRun(benchmark::State& state)
 {
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     dispatcher.setReporter([&](const rt::RuntimeError& e) { state.SkipWithError(e.what()); });
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->load();
@@ -45,11 +47,55 @@ void BM_StartRun(benchmark::State& state)
 }
 BENCHMARK(BM_StartRun)->Arg(1)->Arg(30000)->Unit(benchmark::kMillisecond);
 
+// A whole press of Start at a steady pace, as the program wires it (waits
+// through the frame clock, deadlines from the run's first step), at the
+// delay count and time per count given: how much longer than the promised
+// 4001 x delay x time the first pass lasts, and the thread's CPU time over
+// the wall time of the whole run.
+void BM_PacedRun(benchmark::State& state)
+{
+    using namespace std::chrono;
+    rt::DesktopDispatcher dispatcher;
+    dispatcher.setReporter([&](const rt::RuntimeError& e) { state.SkipWithError(e.what()); });
+    const auto delay = static_cast<std::int16_t>(state.range(0));
+    const nanoseconds perCount(state.range(1));
+    auto form = ondaro::createFrmOndaro(dispatcher, { perCount });
+    form->load();
+    form->textBox("nSpomaleni").setText(std::to_string(delay));
+    auto threadCpu = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    };
+    // The first pass ends where the spiral pass begins: its first shape
+    // after the last animation step, a circle drawn at width 1 after a
+    // count-down; timed from outside, the whole run.
+    double cpu = 0, wall = 0;
+    for (auto _ : state) {
+        const double cpu0 = threadCpu();
+        const auto start = steady_clock::now();
+        form->click("ComSinusovka");
+        wall = duration<double>(steady_clock::now() - start).count();
+        cpu = threadCpu() - cpu0;
+    }
+    const double promised = 4001.0 * delay * perCount.count() / 1e9;
+    state.counters["run_s"] = wall;
+    state.counters["promised_s"] = promised;
+    state.counters["run_over_promised"] = wall / promised;
+    state.counters["cpu_over_wall"] = cpu / wall;
+}
+BENCHMARK(BM_PacedRun)
+    ->Args({ 1000, 1000 })
+    ->Args({ 5000, 200 })
+    ->Args({ 30000, 33 })
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
 // Single shapes as a run draws them, on a canvas of a window that is not
 // shown: the cost of drawing alone.
 void BM_Shape(benchmark::State& state)
 {
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->ScaleMode(rt::ScalePixels);
     form->DrawWidth(static_cast<std::int16_t>(state.range(1)));

@@ -5,12 +5,11 @@
 
 #include "input.h"
 
-#include "runtime/canvas.h"
-#include "runtime/dispatcher.h"
-#include "runtime/runtime_error.h"
-
-#include <QApplication>
-#include <QWidget>
+#include "core/forms/canvas.h"
+#include "core/forms/dispatcher.h"
+#include "core/forms/form.h"
+#include "core/forms/runtime_error.h"
+#include "tests/core/headless_face.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,16 +25,20 @@ void require(bool holds, const char* what)
     }
 }
 
+// A window of 120 x 90 pixels with no controls, shown by a face with no
+// window system behind it.
+constexpr rt::FormSpec layout { "frmFuzz", "Fuzz", 120 * rt::TwipsPerPixel, 90 * rt::TwipsPerPixel, 0xC0C0C0, {}, {} };
+
 struct World {
     World()
     {
-        target.resize(120, 90);
-        target.show();
         dispatcher.setReporter([this](const rt::RuntimeError&) { ++errors; });
+        form.load();
     }
 
-    QWidget target;
-    rt::Dispatcher dispatcher;
+    test::HeadlessFace face;
+    rt::Dispatcher dispatcher { face };
+    rt::Form form { layout, dispatcher };
     int errors = 0;
 };
 
@@ -84,11 +87,6 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     (void)argc;
     (void)argv;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int qtArgc = 1;
-    static char name[] = "fuzz_canvas";
-    static char* qtArgv[] = { name, nullptr };
-    static QApplication app(qtArgc, qtArgv);
     world = new World;
     return 0;
 }
@@ -96,8 +94,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::Input in(data, size);
-    rt::Canvas canvas(&world->target, QSize(120, 90), QColor(192, 192, 192), world->dispatcher,
-        [] { return QColor(0, 0, 0); });
+    // A canvas of its own for each input, as the window had when it opened.
+    rt::Canvas canvas(world->form, 0xC0C0C0, 1);
+    world->face.presents.clear();
+    world->face.invalidated.clear();
     // The first byte says how many calls come outside a handler; the rest
     // run inside one, where drawing is presented as it goes.
     const int outside = in.take<std::uint8_t>() % 16;

@@ -4,7 +4,7 @@
 
 #include "input.h"
 
-#include "runtime/conversion.h"
+#include "core/forms/conversion.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,11 @@
 #include "scene/start_run.h"
 
-#include "runtime/conversion.h"
-#include "runtime/form.h"
-#include "runtime/trig.h"
+#include "core/forms/conversion.h"
+#include "core/forms/dispatcher.h"
+#include "core/forms/form.h"
+#include "core/math/trig.h"
+
+#include <memory>
 
 namespace ondaro {
 
@@ -18,9 +21,21 @@ constexpr rt::Color black = rt::RGB(0, 0, 0);
 
 } // namespace
 
-CountDown countDownAt(Pace pace)
+CountDown countDownAt(rt::Pace pace, rt::Dispatcher* dispatcher)
 {
-    return [pace](std::int16_t count) { countDown(count, pace); };
+    if (pace.perCount <= std::chrono::nanoseconds::zero())
+        return [](std::int16_t count) { rt::countDown(count); };
+    if (!dispatcher)
+        return [pace](std::int16_t count) { rt::countDown(count, pace); };
+    auto paced = std::make_shared<rt::PacedCountDown<>>(
+        pace, [dispatcher](std::chrono::steady_clock::time_point t) { dispatcher->frameClock().waitUntil(t); });
+    return [paced, dispatcher, handler = std::uint64_t(0)](std::int16_t count) mutable {
+        if (dispatcher->handlerNumber() != handler) {
+            handler = dispatcher->handlerNumber();
+            paced->startRun();
+        }
+        (*paced)(count);
+    };
 }
 
 void StartRun::run()

@@ -1,21 +1,26 @@
 #pragma once
 
-#include "scene/count_down.h"
+#include "core/pace/count_down.h"
 
 #include <cstdint>
 #include <functional>
 
 namespace rt {
+class Dispatcher;
 class Form;
-}
+} // namespace rt
 
 namespace ondaro {
 
 // What a step's count-down does with the delay count it read.
 using CountDown = std::function<void(std::int16_t count)>;
 
-// The count-down at `pace`.
-CountDown countDownAt(Pace pace);
+// The count-down at `pace`. At a steady pace each handler the dispatcher
+// runs is a run of its own, whose deadlines count from its first
+// count-down, and waits go through its frame clock, which keeps the window
+// served and drawn meanwhile; without a dispatcher each count-down counts
+// from its own start and sleeps.
+CountDown countDownAt(rt::Pace pace, rt::Dispatcher* dispatcher = nullptr);
 
 // One press of Start: the whole picture, drawn on the window in order. The
 // members are the handler's locals, made afresh for every press and shared by

@@ -4,11 +4,13 @@ the desktop icons (PNG at 16 to 256 pixels and a scalable SVG) for the
 hicolor icon theme.
 
 The motif is the idea the program teaches: a point turning on a circle
-generates a sine curve.  Each icon shows a circle with a radius vector at
-40 degrees counter-clockwise from the rightward direction and, to the right
-of it, one period of a sine wave that starts level with the circle's centre.
-Where there is room, a dotted level line runs from the vector's point on
-the rim across to the wave at the same height.
+generates a sine curve.  Each icon shows a white disc in a circle with a
+radius vector at 40 degrees counter-clockwise from the rightward direction
+and, to the right of it, one period of a sine wave that starts level with
+the circle's centre.  Where there is room, a dotted level line runs from the
+vector's point on the rim across to the wave at the same height.  Around
+the motif the icons are transparent, so that they sit on light and dark
+panels alike; the white disc keeps the black vector visible on a dark one.
 
 The XPM images are drawn pixel by pixel for their two sizes: the circle by
 a distance test, the vector and the sine wave by sampling (densely for the
@@ -36,7 +38,8 @@ ICON_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)),
 VECTOR_ANGLE = math.radians(40.0)
 
 # Logical colours used while drawing; each icon maps them to real colours.
-BG, FRAME, CIRCLE, VECTOR, WAVE, LEVEL = range(6)
+# BG is the transparent background.
+BG, DISC, CIRCLE, VECTOR, WAVE, LEVEL = range(6)
 
 
 class Canvas:
@@ -51,13 +54,12 @@ class Canvas:
     def get(self, x, y):
         return self.px[y][x]
 
-    def frame(self, colour):
-        n = self.size - 1
-        for i in range(self.size):
-            self.set(i, 0, colour)
-            self.set(i, n, colour)
-            self.set(0, i, colour)
-            self.set(n, i, colour)
+    def disc(self, cx, cy, r, colour):
+        # The pixels whose centre lies inside the circle of radius r.
+        for y in range(self.size):
+            for x in range(self.size):
+                if math.hypot(x + 0.5 - cx, y + 0.5 - cy) < r:
+                    self.set(x, y, colour)
 
     def ring(self, cx, cy, r, width, colour):
         # A pixel belongs to the ring when its centre lies within width/2
@@ -145,7 +147,7 @@ def draw(size, layout=None):
     L = dict(LAYOUTS[size], **(layout or {}))
     cx, cy, r = L["cx"], L["cy"], L["r"]
     c = Canvas(size)
-    c.frame(FRAME)
+    c.disc(cx, cy, r, DISC)
     c.ring(cx, cy, r, L["ring_w"], CIRCLE)
 
     # The vector stops at the inner edge of the ring so it never pokes out.
@@ -173,15 +175,20 @@ def draw(size, layout=None):
 
 
 # Colours: the coloured icons use only the classic 16-colour VGA palette.
-SILVER, GREY, NAVY, RED, BLACK, WHITE = (
-    "#C0C0C0", "#808080", "#000080", "#FF0000", "#000000", "#FFFFFF")
+# NONE is XPM's transparent colour.
+NONE, GREY, NAVY, RED, BLACK, WHITE = (
+    "None", "#808080", "#000080", "#FF0000", "#000000", "#FFFFFF")
 
-COLOUR_MAP = {BG: SILVER, FRAME: GREY, CIRCLE: NAVY, VECTOR: BLACK,
+COLOUR_MAP = {BG: NONE, DISC: WHITE, CIRCLE: NAVY, VECTOR: BLACK,
               WAVE: RED, LEVEL: GREY}
 # In black and white the dotted level line would run into the wave, so it
-# is painted in the background colour there.
-MONO_MAP = {BG: WHITE, FRAME: BLACK, CIRCLE: BLACK, VECTOR: BLACK,
-            WAVE: BLACK, LEVEL: WHITE}
+# is left out there.
+MONO_MAP = {BG: NONE, DISC: WHITE, CIRCLE: BLACK, VECTOR: BLACK,
+            WAVE: BLACK, LEVEL: NONE}
+
+
+SPDX_COPYRIGHT = "SPDX-FileCopyrightText: 2026 The Ondaro developers"
+SPDX_LICENCE = "SPDX-License-Identifier: GPL-3.0-or-later"
 
 
 def write_xpm(path, name, canvas, colour_map):
@@ -199,6 +206,8 @@ def write_xpm(path, name, canvas, colour_map):
     key_of = {rgb: keys[i] for i, rgb in enumerate(colours)}
 
     lines = ["/* XPM */",
+             "/* %s */" % SPDX_COPYRIGHT,
+             "/* %s */" % SPDX_LICENCE,
              "static const char *%s[] = {" % name,
              "/* columns rows colours chars-per-pixel */",
              '"%d %d %d 1",' % (canvas.size, canvas.size, len(colours))]
@@ -267,20 +276,20 @@ def box_distance(px, py, x0, y0, x1, y1):
 
 
 def render_png_pixels(d, size):
-    """The drawing painted at SIZE pixels: rows of (r, g, b) tuples.
+    """The drawing painted at SIZE pixels: rows of (r, g, b, a) tuples, on
+    a transparent background.
 
     Each shape is painted over what lies below with the coverage
     0.5 - (signed distance of the pixel's centre to the shape's edge, in
-    pixels), clamped to 0..1: the usual distance-based antialiasing."""
+    pixels), clamped to 0..1: the usual distance-based antialiasing.  The
+    painting is done with premultiplied alpha, then divided out."""
     scale = size / UNITS
 
     def rgb(colour):
         return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
 
-    silver, grey, navy, red, black = (rgb(c) for c in
-                                      (SILVER, GREY, NAVY, RED, BLACK))
-    # The frame is one unit wide but never thinner than a pixel.
-    frame_w = max(1.0, scale) / scale
+    white, grey, navy, red, black = (rgb(c) for c in
+                                     (WHITE, GREY, NAVY, RED, BLACK))
     half_pen = d.pen_w / 2.0
     # Pieces of the wave by their horizontal extent, for a quick search.
     pieces = list(zip(d.wave, d.wave[1:]))
@@ -290,12 +299,11 @@ def render_png_pixels(d, size):
         for i in range(size):
             # The pixel's centre in units.
             x, y = (i + 0.5) / scale, (j + 0.5) / scale
-            colour = silver
+            # Premultiplied red, green, blue and the alpha, all 0..255.
+            colour, alpha = (0.0, 0.0, 0.0), 0.0
             shapes = []
-            # Frame: inside the square, outside the square inset by frame_w.
-            shapes.append((-box_distance(x, y, frame_w, frame_w,
-                                         UNITS - frame_w, UNITS - frame_w),
-                           grey))
+            # The disc reaches the ring's middle; the ring covers its edge.
+            shapes.append((math.hypot(x - d.cx, y - d.cy) - d.r, white))
             shapes.append((abs(math.hypot(x - d.cx, y - d.cy) - d.r)
                            - d.ring_w / 2.0, navy))
             for dot in d.dots:
@@ -311,16 +319,22 @@ def render_png_pixels(d, size):
             for dist, paint in shapes:
                 cover = max(0.0, min(1.0, 0.5 - dist * scale))
                 if cover > 0.0:
-                    colour = tuple(c + (p - c) * cover
+                    colour = tuple(p * cover + c * (1.0 - cover)
                                    for c, p in zip(colour, paint))
-            row.append(tuple(int(round(c)) for c in colour))
+                    alpha = 255.0 * cover + alpha * (1.0 - cover)
+            a = int(round(alpha))
+            if a == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append(tuple(min(255, int(round(c * 255.0 / alpha)))
+                                 for c in colour) + (a,))
         rows.append(row)
     return rows
 
 
 def write_png(path, rows):
-    """An 8-bit RGB PNG, written with zlib alone; no time stamp, so the same
-    drawing always gives the same file."""
+    """An 8-bit RGBA PNG, written with zlib alone; no time stamp, so the
+    same drawing always gives the same file."""
     height, width = len(rows), len(rows[0])
     raw = b"".join(b"\0" + bytes(c for px in row for c in px) for row in rows)
 
@@ -330,7 +344,7 @@ def write_png(path, rows):
                 + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF))
 
     png = (b"\x89PNG\r\n\x1a\n"
-           + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+           + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
            + chunk(b"IDAT", zlib.compress(raw, 9))
            + chunk(b"IEND", b""))
     with open(path, "wb") as f:
@@ -346,12 +360,12 @@ def write_svg(path, d):
     dots = "".join('  <rect x="%d" y="%d" width="1" height="1" fill="%s"/>\n'
                    % (dot, d.dot_row, GREY) for dot in d.dots)
     svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
+           '<!-- %(spdx_copyright)s -->\n'
+           '<!-- %(spdx_licence)s -->\n'
            '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
            'viewBox="0 0 32 32">\n'
            '  <title>Ondaro</title>\n'
-           '  <rect x="0" y="0" width="32" height="32" fill="%(grey)s"/>\n'
-           '  <rect x="1" y="1" width="30" height="30" fill="%(silver)s"/>\n'
-           '  <circle cx="%(cx)s" cy="%(cy)s" r="%(r)s" fill="none" '
+           '  <circle cx="%(cx)s" cy="%(cy)s" r="%(r)s" fill="%(white)s" '
            'stroke="%(navy)s" stroke-width="%(ring_w)s"/>\n'
            '%(dots)s'
            '  <polyline points="%(wave)s" fill="none" stroke="%(red)s" '
@@ -361,7 +375,8 @@ def write_svg(path, d):
            'stroke="%(black)s" stroke-width="%(pen_w)s" '
            'stroke-linecap="round"/>\n'
            '</svg>\n') % dict(
-               grey=GREY, silver=SILVER, navy=NAVY, red=RED, black=BLACK,
+               spdx_copyright=SPDX_COPYRIGHT, spdx_licence=SPDX_LICENCE,
+               grey=GREY, white=WHITE, navy=NAVY, red=RED, black=BLACK,
                cx=num(d.cx), cy=num(d.cy), r=num(d.r), ring_w=num(d.ring_w),
                pen_w=num(d.pen_w), tx=num(d.tip[0]), ty=num(d.tip[1]),
                dots=dots, wave=wave)

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build qt6-base-dev libbenchmark-dev
+  # WebAssembly: the core's sine and cosine are tested there too, under node
+  emscripten nodejs
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
   # end-to-end tests in a real X window, their screenshots, timing and the
@@ -20,11 +22,13 @@ packages=(
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
   # the Debian package: built with the libraries' dependencies worked out,
   # checked, installed and started
-  dpkg-dev file lintian appstream desktop-file-utils man-db
-  # the browser edition: emscripten and the node modules its JavaScript
-  # steps use, the fonts cut down with fontTools into WOFF2 (brotli), the
-  # browsers its tests drive
-  emscripten node-acorn python3-fonttools python3-brotli chromium firefox-esr
+  dpkg-dev file lintian appstream desktop-file-utils man-db git
+  # its binary's hardening (hardening-check) and every file's licence
+  devscripts reuse
+  # the browser edition: the modules emscripten's JavaScript steps use, the
+  # fonts cut down with fontTools into WOFF2 (brotli), the browsers its
+  # tests drive
+  node-acorn python3-fonttools python3-brotli chromium firefox-esr
 )
 # npm installs the page tests' pinned modules; a node from elsewhere brings
 # its own npm, which Debian's would conflict with.

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
-# Builds the Debian package in a build folder, checks it, installs it on this
-# machine with apt-get, checks what it installed, starts the installed
-# program under Xvfb, and removes the package again. It installs system-wide,
-# so scripts/test.sh runs it only as root or in CI.
+# Builds the Debian package in a build folder and checks it: its fields, a
+# second build of the same commit in a folder of its own (the two packages
+# must be the same byte for byte), lintian, and what it holds, unpacked into
+# a temporary folder (the binary stripped, hardened and without a search
+# path; the menu entry, metainfo and manual page valid). As root or in CI it
+# then installs the package on this machine with apt-get, checks what it
+# installed, starts the installed program under Xvfb as the menu entry
+# starts it, and removes the package again; as anyone else it stops before
+# installing, and says so.
 #
 #   scripts/test_package.sh BUILD-DIR
 #
-# BUILD-DIR is a configured build folder (it gets the package target built).
-# Every check prints "PASS: ..." or "FAIL: ..."; the first failure ends the
-# script with status 1, after removing what it installed.
+# BUILD-DIR is a configured build folder (it gets the package target built);
+# the second build goes to BUILD-DIR-reproduced beside it, removed again
+# when the packages match. Every check prints "PASS: ..." or "FAIL: ...";
+# the first failure ends the script with status 1, after removing what it
+# installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:?usage: $0 BUILD-DIR}" && pwd)
@@ -29,8 +36,10 @@ fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
+install=0
+[[ $(id -u) -eq 0 || ${CI:-} == true ]] && install=1
 
-if dpkg-query -W -f='${Status}' ondaro 2>/dev/null | grep -q 'install ok installed' && [[ ${CI:-} != true ]]; then
+if ((install)) && dpkg-query -W -f='${Status}' ondaro 2>/dev/null | grep -q 'install ok installed' && [[ ${CI:-} != true ]]; then
   fail "a package ondaro is installed already; this test would replace and remove it"
 fi
 
@@ -50,11 +59,40 @@ for dep in fonts-liberation fonts-dejavu-core libqt6widgets6 libqt6gui6 libqt6co
   [[ ", $depends," == *", $dep"[\ ,]* ]] || fail "Depends lacks $dep: $depends"
 done
 pass "Depends names the fonts and the libraries: $depends"
+[[ $(field Recommends) == *qt6-wayland* ]] || fail "Recommends lacks qt6-wayland: $(field Recommends)"
+pass "Recommends: $(field Recommends)"
 [[ $(field Maintainer) == *@* ]] || fail "no maintainer address: $(field Maintainer)"
 pass "Maintainer: $(field Maintainer)"
 description=$(field Description)
 (($(wc -l <<<"$description") >= 3)) || fail "the description has no long part: $description"
 pass "Description: $(head -n1 <<<"$description") (and $(($(wc -l <<<"$description") - 1)) more lines)"
+
+echo "== a second build of the same commit"
+# In a folder of its own at the same depth, with the same build type and
+# flags, tests left out: only the package has to come out the same.
+again=${build}-reproduced
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+rm -rf "$again"
+cmake -S "$root" -B "$again" -G Ninja -DBUILD_TESTING=OFF \
+  "-DCMAKE_BUILD_TYPE=$(cache CMAKE_BUILD_TYPE)" \
+  "-DONDARO_DISTRIBUTION_FLAGS=$(cache ONDARO_DISTRIBUTION_FLAGS)" >"$build/package-again.log" 2>&1 \
+  && cmake --build "$again" --target package >>"$build/package-again.log" 2>&1 \
+  || { tail -n 30 "$build/package-again.log"; fail "the second build failed"; }
+if ! cmp "$deb" "$again/$(basename "$deb")"; then
+  echo "The two packages differ; diffoscope shows how:" >&2
+  echo "  diffoscope $deb $again/$(basename "$deb")" >&2
+  fail "two builds of one commit give different packages"
+fi
+rm -rf "$again"
+pass "two builds of one commit give the same package byte for byte ($(stat -c %s "$deb") bytes)"
+# Every file is dated SOURCE_DATE_EPOCH: the caller's, or the commit's.
+dates=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
+if [[ -n $epoch ]]; then
+  [[ $dates == "$(date -u -d "@$epoch" '+%F %T')" ]] \
+    || fail "the package's files are dated $(tr '\n' ' ' <<<"$dates")instead of $(date -u -d "@$epoch" '+%F %T')"
+  pass "every file in the package is dated $dates UTC, the commit's date"
+fi
 
 unpacked=$(mktemp -d)
 installed=0
@@ -78,11 +116,59 @@ if readelf -d "$binary" | grep -E 'RUNPATH|RPATH'; then
   fail "the binary carries a library search path"
 fi
 pass "the binary has no RUNPATH or RPATH"
+# Control flow protection cannot be had on Debian 12: its C start files
+# (Scrt1.o, crti.o) carry no IBT or SHSTK marks, so the linker drops them
+# from every program. Everything else is required.
+hardening() { hardening-check --nocfprotection "$1" || fail "hardening-check finds $1 unhardened"; }
+hardening "$binary"
+pass "hardening-check: $(hardening-check --nocfprotection "$binary" | sed -n 's/^ \([^:]*\): \(yes\|unknown\).*/\1 \2/p' | paste -sd, -)"
+
+echo "== the menu entry, the metainfo, the manual page and the copyright file"
+desktop=$unpacked/usr/share/applications/ondaro.desktop
+metainfo=$unpacked/usr/share/metainfo/org.example.ondaro.metainfo.xml
+manual=$unpacked/usr/share/man/man1/ondaro.1.gz
+copyright=$unpacked/usr/share/doc/ondaro/copyright
+desktop-file-validate "$desktop" || fail "desktop-file-validate reports problems"
+pass "the desktop entry passes desktop-file-validate"
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+[[ $exec_line == "ondaro --steady-pace" ]] || fail "the menu entry starts '$exec_line', not 'ondaro --steady-pace'"
+pass "the menu entry starts $exec_line"
+appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli validate reports problems"
+pass "the metainfo passes appstreamcli validate --no-net --pedantic"
+page=$(MANPAGER=cat MANWIDTH=80 man --warnings -l "$manual" 2>"$unpacked/man-warnings") || fail "man -l ondaro.1.gz failed"
+[[ ! -s $unpacked/man-warnings ]] || fail "man ondaro warns: $(cat "$unpacked/man-warnings")"
+for heading in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS"; do
+  grep -q "^$heading" <<<"$page" || fail "the manual page has no $heading section"
+done
+grep -q -- '--steady-pace' <<<"$page" || fail "the manual page does not tell of --steady-pace"
+pass "the manual page renders without warnings"
+# The manual page tells of every option that --help lists (--help needs no
+# display; a program without a command line of its own would try to open one).
+if help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 "$binary" --help 2>/dev/null); then
+  options=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
+  for option in $options; do
+    grep -q -- "$option" <<<"$page" || fail "ondaro --help lists $option, the manual page does not"
+  done
+  pass "the manual page tells of every option ondaro --help lists: $(tr '\n' ' ' <<<"$options")"
+else
+  echo "NOTE: ondaro --help did not answer without a display; its options were not compared with the manual page"
+fi
+head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  || fail "the copyright file is not in the machine-readable format"
+grep -q '^License: GPL-3+$' "$copyright" && grep -q '/usr/share/common-licenses/GPL-3' "$copyright" \
+  || fail "the copyright file does not grant the GPL, version 3 or later"
+pass "the copyright file grants GPL-3+ (metadata CC0-1.0) in the machine-readable format"
 
 echo "== lintian"
 # Errors and warnings fail; any other tag is shown.
 lintian --fail-on error,warning --info --pedantic "$deb" || fail "lintian reports errors or warnings"
 pass "lintian reports no error and no warning"
+
+if ((!install)); then
+  echo "NOTE: not root and not in CI: the package was checked unpacked, not installed"
+  echo "      (installing it needs root: run this script as root, or with CI=true and sudo)"
+  exit 0
+fi
 
 echo "== installing"
 installed=1
@@ -109,33 +195,19 @@ pass "the icons are ${ICON_SIZES[*]} pixels square, each in its own folder"
 
 [[ $(command -v ondaro) == /usr/bin/ondaro ]] || fail "ondaro on the PATH is $(command -v ondaro || echo missing)"
 pass "ondaro on the PATH is /usr/bin/ondaro"
-desktop-file-validate /usr/share/applications/ondaro.desktop || fail "desktop-file-validate reports problems"
-pass "the desktop entry passes desktop-file-validate"
-appstreamcli validate --no-net --pedantic /usr/share/metainfo/org.example.ondaro.metainfo.xml \
-  || fail "appstreamcli validate reports problems"
-pass "the metainfo passes appstreamcli validate --no-net"
 [[ $(man -w ondaro) == /usr/share/man/man1/ondaro.1.gz ]] || fail "man finds $(man -w ondaro 2>&1) for ondaro"
-page=$(MANPAGER=cat MANWIDTH=80 man --warnings ondaro 2>"$unpacked/man-warnings") || fail "man ondaro failed"
-[[ ! -s $unpacked/man-warnings ]] || fail "man ondaro warns: $(cat "$unpacked/man-warnings")"
-for heading in NAME SYNOPSIS DESCRIPTION OPTIONS ENVIRONMENT "EXIT STATUS"; do
-  grep -q "^$heading" <<<"$page" || fail "the manual page has no $heading section"
-done
-grep -q -- '--steady-pace' <<<"$page" || fail "the manual page does not tell of --steady-pace"
-pass "man ondaro shows the manual page without warnings"
-# The manual page tells of every option that --help lists (--help needs no
-# display; a program without a command line of its own would try to open one).
-if help=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb timeout 10 ondaro --help 2>/dev/null); then
-  options=$(grep -o -- '--[a-z][a-z-]*' <<<"$help" | sort -u)
-  for option in $options; do
-    grep -q -- "$option" <<<"$page" || fail "ondaro --help lists $option, the manual page does not"
-  done
-  pass "the manual page tells of every option ondaro --help lists: $(tr '\n' ' ' <<<"$options")"
-else
-  echo "NOTE: ondaro --help did not answer without a display; its options were not compared with the manual page"
-fi
+pass "man ondaro finds the installed manual page"
+cmp -s "$unpacked/usr/bin/ondaro" /usr/bin/ondaro || fail "/usr/bin/ondaro is not the package's binary"
+hardening /usr/bin/ondaro
+pass "hardening-check passes on the installed /usr/bin/ondaro"
 
 echo "== the installed program, started as its menu entry starts it"
 exec_line=$(sed -n 's/^Exec=//p' /usr/share/applications/ondaro.desktop)
-program=$(command -v "${exec_line%% *}") || fail "the desktop entry's Exec=$exec_line is not on the PATH"
-bash "$root/tests/e2e/window_opens.sh" "$program" || fail "the installed program's window did not open as it should"
-pass "$program (Exec=$exec_line) opens its window"
+read -r -a words <<<"$exec_line"
+program=$(command -v "${words[0]}") || fail "the desktop entry's Exec=$exec_line is not on the PATH"
+# The window test starts the program it is given; this one starts it with
+# the menu entry's arguments.
+printf '#!/bin/sh\nexec %q%s "$@"\n' "$program" "$(printf ' %q' "${words[@]:1}")" >"$unpacked/menu-entry"
+chmod +x "$unpacked/menu-entry"
+bash "$root/tests/e2e/window_opens.sh" "$unpacked/menu-entry" || fail "the installed program's window did not open as it should"
+pass "$exec_line (the menu entry's command) opens its window and runs"

@@ -4,13 +4,16 @@
 
 #include "support.h"
 
-#include "scene/count_down.h"
+#include "core/forms/canvas.h"
+
+#include "core/pace/count_down.h"
 #include "scene/start_run.h"
 
 #include <QElapsedTimer>
 #include <QTest>
 
 #include <chrono>
+#include <ctime>
 #include <cstdint>
 #include <vector>
 
@@ -84,6 +87,7 @@ private slots:
     void atASteadyPaceTheCountDownLastsNTimesTheTimePerCount();
     void everyStepOfARunCountsDownTheStoredDelayInFull();
     void aPacedRunLastsItsCountsTimesTheTimePerCount();
+    void aPacedFirstPassKeepsItsDeadlinesFromItsFirstStepAndSleeps();
 };
 
 void CountDownTest::aCountOfNTakesNSubtractionsAndNPlusOneComparisons_data()
@@ -110,7 +114,7 @@ void CountDownTest::aCountOfNTakesNSubtractionsAndNPlusOneComparisons()
     QFETCH(bool, paced);
     QFETCH(long, subtractions);
     QFETCH(long, comparisons);
-    ondaro::countDown<CountingCounter, TickingClock>(static_cast<std::int16_t>(count), { paced ? 3ns : 0ns });
+    rt::countDown<CountingCounter, TickingClock>(static_cast<std::int16_t>(count), { paced ? 3ns : 0ns });
     QCOMPARE(tally.subtractions, subtractions);
     QCOMPARE(tally.comparisons, comparisons);
 }
@@ -121,7 +125,7 @@ void CountDownTest::atASteadyPaceEachCountEndsOnItsOwnDeadline()
     // previous counts' 10 k ns have passed since the start, and not before.
     TickingClock::subtractionsAt.clear();
     const TickingClock::time_point start = TickingClock::now_;
-    ondaro::countDown<TimedCounter, TickingClock>(6, { 10ns });
+    rt::countDown<TimedCounter, TickingClock>(6, { 10ns });
     QCOMPARE(TickingClock::subtractionsAt.size(), std::size_t(6));
     for (std::size_t k = 0; k < 6; ++k) {
         const auto at = TickingClock::subtractionsAt[k] - start;
@@ -150,7 +154,7 @@ void CountDownTest::atASteadyPaceTheCountDownLastsNTimesTheTimePerCount()
     QFETCH(int, microsecondsPerCount);
     const auto perCount = std::chrono::microseconds(microsecondsPerCount);
     const auto start = std::chrono::steady_clock::now();
-    ondaro::countDown(static_cast<std::int16_t>(count), { perCount });
+    rt::countDown(static_cast<std::int16_t>(count), { perCount });
     const auto took = std::chrono::steady_clock::now() - start;
     QVERIFY2(took >= count * perCount && took < count * perCount + 150ms,
         qPrintable(QStringLiteral("%1 us").arg(std::chrono::duration_cast<std::chrono::microseconds>(took).count())));
@@ -166,7 +170,7 @@ void CountDownTest::everyStepOfARunCountsDownTheStoredDelayInFull()
     std::vector<std::size_t> shapesBefore;
     ondaro::bindStartHandler(*f.form, [&](std::int16_t count) {
         tally = {};
-        ondaro::countDown<CountingCounter>(count);
+        rt::countDown<CountingCounter>(count);
         perStep.push_back(tally.subtractions);
         shapesBefore.push_back(f.recorder.calls().size());
     });
@@ -184,7 +188,7 @@ void CountDownTest::aPacedRunLastsItsCountsTimesTheTimePerCount()
 {
     // A whole run at a delay of 10 and 5 us a count: 4001 x 10 x 5 us, 0.2 s,
     // on top of what the drawing takes, measured with the same run unpaced.
-    auto timeRun = [](ondaro::Pace pace) {
+    auto timeRun = [](rt::Pace pace) {
         test::Ondaro f;
         f.load();
         ondaro::bindStartHandler(*f.form, ondaro::countDownAt(pace));
@@ -199,6 +203,46 @@ void CountDownTest::aPacedRunLastsItsCountsTimesTheTimePerCount()
     const double counts = 4001 * 10 * 0.005;
     QVERIFY2(paced >= counts && paced < counts + 3 * drawing + 300,
         qPrintable(QStringLiteral("paced %1 ms, drawing alone %2 ms").arg(paced).arg(drawing)));
+}
+
+void CountDownTest::aPacedFirstPassKeepsItsDeadlinesFromItsFirstStepAndSleeps()
+{
+    // 5 ms a step (a delay of 5000 at 1 us a count), as the program wires
+    // it: from the start of the first step to the start of the 801st, 800
+    // steps last 4 s within 1 %, the drawing of each step taken out of its
+    // delay rather than added to it, and the thread sleeps but for a tenth
+    // of it at most. The run is cut short there.
+    test::Ondaro f;
+    f.load();
+    ondaro::bindStartHandler(*f.form, ondaro::countDownAt({ 1us }, &f.dispatcher));
+    f.form->textBox("nSpomaleni").setText("5000");
+    constexpr int measured = 800;
+    std::chrono::steady_clock::time_point first, last;
+    double cpuFirst = 0, cpuLast = 0;
+    auto cpu = [] {
+        timespec t {};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    };
+    test::StepHook hook(&f.form->canvas(), [&](int step) {
+        if (step == 1) {
+            first = std::chrono::steady_clock::now();
+            cpuFirst = cpu();
+        } else if (step == measured + 1) {
+            last = std::chrono::steady_clock::now();
+            cpuLast = cpu();
+            throw rt::RuntimeError("Test", "measured enough");
+        }
+    });
+    f.form->setSurface(&hook);
+    f.pressStart();
+    f.form->setSurface(nullptr);
+    QCOMPARE(f.errors.size(), std::size_t(1));
+    const double seconds = std::chrono::duration<double>(last - first).count();
+    const double share = (cpuLast - cpuFirst) / seconds;
+    qInfo("%d steps in %.4f s, the thread busy %.1f %% of it", measured, seconds, share * 100);
+    QVERIFY2(seconds >= 4.0 && seconds <= 4.04, qPrintable(QStringLiteral("%1 steps took %2 s").arg(measured).arg(seconds)));
+    QVERIFY2(share <= 0.10, qPrintable(QStringLiteral("the thread was busy %1 % of the time").arg(share * 100)));
 }
 
 QTEST_MAIN(CountDownTest)

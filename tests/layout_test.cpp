@@ -4,7 +4,7 @@
 #include "support.h"
 
 #include "app/program.h"
-#include "runtime/fonts.h"
+#include "desktop/fonts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -47,7 +47,7 @@ private:
 
 void LayoutTest::theWindowHasItsCaptionClientSizeAndBackground()
 {
-    QWidget* window = ondaro->form->widget();
+    QWidget* window = rt::windowOf(*ondaro->form);
     QVERIFY(window->windowTitle().startsWith("Ondaro - "));
     QVERIFY(window->windowTitle().size() > QString("Ondaro - ").size());
     QCOMPARE(window->size(), QSize(781, 573));
@@ -126,7 +126,7 @@ void LayoutTest::everyControlIsBuiltAsTheLayoutSays()
     QFETCH(bool, visible);
     QFETCH(QString, text);
 
-    QWidget* w = ondaro->form->control(name.toStdString()).widget();
+    QWidget* w = rt::widgetOf(ondaro->form->control(name.toStdString()));
     QCOMPARE(shownText(w), text); // as built, before Load writes the store
     ondaro->load();
     QCOMPARE(w->metaObject()->className(), widgetClass);
@@ -149,8 +149,8 @@ void LayoutTest::beforeLoadTheStoreHoldsItsLayoutTextAndNoOptionIsSelected()
 void LayoutTest::tabMovesThroughTheShownControlsByTabIndexAndStartHasTheFocus()
 {
     ondaro->load();
-    QApplication::setActiveWindow(ondaro->form->widget());
-    QVERIFY(QTest::qWaitForWindowActive(ondaro->form->widget()));
+    QApplication::setActiveWindow(rt::windowOf(*ondaro->form));
+    QVERIFY(QTest::qWaitForWindowActive(rt::windowOf(*ondaro->form)));
     QCOMPARE(QApplication::focusWidget(), ondaro->widget("ComSinusovka"));
 
     // Start (0), Exit (3), the scroll bar (11), and round again: labels,
@@ -244,12 +244,12 @@ void LayoutTest::phiStandsInFrontOfTheGapInTheVectorCaption()
     ondaro->load();
     QWidget* fi = ondaro->widget("nFi");
     QWidget* vector = ondaro->widget("nVector");
-    const QObjectList& siblings = ondaro->form->widget()->children();
+    const QObjectList& siblings = rt::windowOf(*ondaro->form)->children();
     QVERIFY(siblings.indexOf(fi) > siblings.indexOf(vector)); // later children stand in front
 
     // The grab shows phi (dark pixels) inside nFi's box over the caption, and
     // the caption's text ends in the closing parenthesis right of it.
-    const QImage shot = ondaro->form->widget()->grab().toImage();
+    const QImage shot = rt::windowOf(*ondaro->form)->grab().toImage();
     auto darkIn = [&](QRect r) {
         int n = 0;
         for (int y = r.top(); y <= r.bottom(); ++y)
@@ -290,8 +290,8 @@ void LayoutTest::everyControlLiesInsideTheClientArea()
 {
     QRect all;
     for (const auto& c : ondaro->form->controls()) {
-        QWidget* w = c->widget();
-        all |= QRect(w->mapTo(ondaro->form->widget(), QPoint(0, 0)), w->size());
+        QWidget* w = rt::widgetOf(*c);
+        all |= QRect(w->mapTo(rt::windowOf(*ondaro->form), QPoint(0, 0)), w->size());
     }
     QCOMPARE(all.right() + 1, 769); // nT
     QCOMPARE(all.bottom() + 1, 377); // the frame
@@ -316,11 +316,21 @@ void LayoutTest::theProgramNamesItselfAndCarriesAThreeImageIcon()
         QImage image(*data++);
         QVERIFY2(!image.isNull(), i.name);
         QCOMPARE(image.size(), QSize(i.size, i.size));
+        // As in an icon file, transparency is a mask beside the colours:
+        // each pixel is either fully transparent or one of the colours.
         QSet<QRgb> colours;
+        int transparent = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                colours.insert(image.pixel(x, y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                QVERIFY2(qAlpha(pixel) == 0 || qAlpha(pixel) == 255, i.name);
+                if (qAlpha(pixel) == 0)
+                    ++transparent;
+                else
+                    colours.insert(pixel);
+            }
         QVERIFY2(colours.size() <= i.maxColours && colours.size() >= 2, i.name);
+        QVERIFY2(transparent > 0, i.name);
     }
     QVERIFY(!*data);
     const QList<QSize> sizes = QApplication::windowIcon().availableSizes();

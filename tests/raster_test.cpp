@@ -2,7 +2,8 @@
 
 #include "support.h"
 
-#include "runtime/raster.h"
+#include "core/drawing/raster.h"
+#include "core/forms/canvas.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -20,20 +21,14 @@ namespace {
 constexpr QRgb background = 0xFFC0C0C0;
 constexpr QRgb ink = 0xFF000000;
 
-QImage blank() { QImage image(100, 80, QImage::Format_RGB32); image.fill(background); return image; }
+rt::Image blank() { return rt::Image::rgb32(100, 80, background); }
 
 // The same, 8 bits a pixel, the background the one colour in its table.
-QImage blankIndexed()
-{
-    QImage image(100, 80, QImage::Format_Indexed8);
-    image.setColorTable({ background });
-    image.fill(0u);
-    return image;
-}
+rt::Image blankIndexed() { return rt::Image(100, 80, background); }
 
-bool inked(const QImage& image, int x, int y) { return image.pixel(x, y) == ink; }
+bool inked(const rt::Image& image, int x, int y) { return image.pixel(x, y) == ink; }
 
-int count(const QImage& image)
+int count(const rt::Image& image)
 {
     int n = 0;
     for (int y = 0; y < image.height(); ++y)
@@ -42,7 +37,7 @@ int count(const QImage& image)
     return n;
 }
 
-QRect inkedRect(const QImage& image)
+QRect inkedRect(const rt::Image& image)
 {
     QRect r;
     for (int y = 0; y < image.height(); ++y)
@@ -50,6 +45,23 @@ QRect inkedRect(const QImage& image)
             if (inked(image, x, y))
                 r |= QRect(x, y, 1, 1);
     return r;
+}
+
+QRect line(rt::Image& image, QPointF from, QPointF to, const Pen& pen)
+{
+    return test::toQRect(rt::raster::line(image, { from.x(), from.y() }, { to.x(), to.y() }, pen));
+}
+
+QRect circle(rt::Image& image, QPointF centre, double radius, const Pen& pen)
+{
+    return test::toQRect(rt::raster::circle(image, { centre.x(), centre.y() }, radius, pen));
+}
+
+QImage::Format formatOf(const rt::Image& image) { return test::toQImage(image).format(); }
+
+QList<QRgb> colourTable(const rt::Image& image)
+{
+    return QList<QRgb>(image.colourTable().begin(), image.colourTable().end());
 }
 
 } // namespace
@@ -109,8 +121,8 @@ void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen()
     QFETCH(QPointF, to);
     QFETCH(int, width);
     QFETCH(QRect, covered);
-    QImage image = blank();
-    const QRect touched = rt::raster::line(image, from, to, Pen { width, 0, ink });
+    rt::Image image = blank();
+    const QRect touched = line(image, from, to, Pen { width, 0, ink });
     QCOMPARE(inkedRect(image), covered);
     QCOMPARE(count(image), covered.width() * covered.height()); // solid, no holes
     QCOMPARE(touched, covered);
@@ -118,8 +130,8 @@ void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen()
 
 void RasterTest::aSlantedThinLineHasOnePixelPerColumn()
 {
-    QImage image = blank();
-    rt::raster::line(image, QPointF(0, 0), QPointF(60, 20), Pen { 1, 0, ink });
+    rt::Image image = blank();
+    line(image, QPointF(0, 0), QPointF(60, 20), Pen { 1, 0, ink });
     for (int x = 0; x <= 60; ++x) {
         int inColumn = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -144,8 +156,8 @@ void RasterTest::patternedStylesLeaveGapsAndTransparentDrawsNothing()
 {
     QFETCH(int, style);
     QFETCH(int, inkedOf60);
-    QImage image = blank();
-    rt::raster::line(image, QPointF(20, 40), QPointF(79, 40), Pen { 1, static_cast<std::int16_t>(style), ink });
+    rt::Image image = blank();
+    line(image, QPointF(20, 40), QPointF(79, 40), Pen { 1, static_cast<std::int16_t>(style), ink });
     QCOMPARE(count(image), inkedOf60);
     if (inkedOf60 > 0)
         QVERIFY(inked(image, 20, 40)); // every pattern starts with ink
@@ -153,8 +165,8 @@ void RasterTest::patternedStylesLeaveGapsAndTransparentDrawsNothing()
 
 void RasterTest::aThinCircleIsAClosedRingAtItsRadius()
 {
-    QImage image = blank();
-    rt::raster::circle(image, QPointF(50.5, 40.5), 30, Pen { 1, 0, ink });
+    rt::Image image = blank();
+    circle(image, QPointF(50.5, 40.5), 30, Pen { 1, 0, ink });
     QCOMPARE(inkedRect(image), QRect(20, 10, 61, 61));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -176,8 +188,8 @@ void RasterTest::aThinCircleIsAClosedRingAtItsRadius()
 
 void RasterTest::aWideCircleIsARingAsWideAsThePen()
 {
-    QImage image = blank();
-    rt::raster::circle(image, QPointF(50, 40), 20, Pen { 2, 0, ink });
+    rt::Image image = blank();
+    circle(image, QPointF(50, 40), 20, Pen { 2, 0, ink });
     // Along the level radius through the centre: two pixels of ink each side.
     QVERIFY(inked(image, 69, 39) && inked(image, 70, 39) && !inked(image, 68, 39) && !inked(image, 71, 39));
     QVERIFY(inked(image, 29, 39) && inked(image, 30, 39) && !inked(image, 28, 39) && !inked(image, 31, 39));
@@ -186,8 +198,8 @@ void RasterTest::aWideCircleIsARingAsWideAsThePen()
 
 void RasterTest::tinyCirclesAreDots()
 {
-    QImage image = blank();
-    const QRect touched = rt::raster::circle(image, QPointF(40, 30.5), 1, Pen { 2, 0, ink });
+    rt::Image image = blank();
+    const QRect touched = circle(image, QPointF(40, 30.5), 1, Pen { 2, 0, ink });
     QCOMPARE(touched, inkedRect(image));
     QVERIFY(touched.width() <= 5 && touched.height() <= 5); // ink reaches 2 pixels from the centre
     QVERIFY(touched.contains(40, 30));
@@ -196,12 +208,12 @@ void RasterTest::tinyCirclesAreDots()
 
 void RasterTest::shapesFarOutsideTheImageAreClippedQuickly()
 {
-    QImage image = blank();
+    rt::Image image = blank();
     QElapsedTimer timer;
     timer.start();
-    rt::raster::line(image, QPointF(-1e9, 10), QPointF(1e9, 10), Pen { 2, 0, ink });
-    rt::raster::circle(image, QPointF(-5e6, 40), 5e6 + 50, Pen { 1, 0, ink }); // its rim crosses column 49 or 50
-    QCOMPARE(rt::raster::line(image, QPointF(-500, -500), QPointF(-400, -400), Pen { 1, 0, ink }), QRect());
+    line(image, QPointF(-1e9, 10), QPointF(1e9, 10), Pen { 2, 0, ink });
+    circle(image, QPointF(-5e6, 40), 5e6 + 50, Pen { 1, 0, ink }); // its rim crosses column 49 or 50
+    QCOMPARE(line(image, QPointF(-500, -500), QPointF(-400, -400), Pen { 1, 0, ink }), QRect());
     QVERIFY(timer.elapsed() < 1000);
     QVERIFY(inked(image, 0, 10) && inked(image, 99, 10));
     QVERIFY(inked(image, 49, 40) || inked(image, 50, 40));
@@ -209,14 +221,14 @@ void RasterTest::shapesFarOutsideTheImageAreClippedQuickly()
 
 void RasterTest::aCircleDrawnAgainAfterOthersIsTheSame()
 {
-    QImage first = blank();
-    rt::raster::circle(first, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
-    QImage again = blank();
+    rt::Image first = blank();
+    circle(first, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
+    rt::Image again = blank();
     for (int i = 0; i < 20; ++i) // more circles than are remembered
-        rt::raster::circle(again, QPointF(10 + i, 10), 3 + i % 3, Pen { 1, 0, 0xFFFF0000 });
-    again.fill(background);
-    rt::raster::circle(again, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
-    QCOMPARE(again, first);
+        circle(again, QPointF(10 + i, 10), 3 + i % 3, Pen { 1, 0, 0xFFFF0000 });
+    again = blank();
+    circle(again, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
+    QCOMPARE(test::toQImage(again), test::toQImage(first));
 }
 
 // Far coordinates: a float reaches 3.4e38, where a double's step is about
@@ -225,8 +237,8 @@ void RasterTest::aCircleDrawnAgainAfterOthersIsTheSame()
 
 void RasterTest::aNearlyUprightLineFromFarAwayInksItsColumnAtWidth13()
 {
-    QImage image = blank();
-    rt::raster::line(image, QPointF(5.6e-40f, 3.85e37f), QPointF(9.4e-38f, -2.0e38f), Pen { 13, 0, ink });
+    rt::Image image = blank();
+    line(image, QPointF(5.6e-40f, 3.85e37f), QPointF(9.4e-38f, -2.0e38f), Pen { 13, 0, ink });
     // The line runs inside column 0; the round stamp reaches 6 pixels on.
     QCOMPARE(inkedRect(image), QRect(0, 0, 7, 80));
     QCOMPARE(count(image), 7 * 80);
@@ -234,8 +246,8 @@ void RasterTest::aNearlyUprightLineFromFarAwayInksItsColumnAtWidth13()
 
 void RasterTest::anUprightLineBetweenFarEndsInksEveryRow()
 {
-    QImage image = blank();
-    const QRect touched = rt::raster::line(image, QPointF(50.5, -1e19), QPointF(50.5, 1e19), Pen { 1, 0, ink });
+    rt::Image image = blank();
+    const QRect touched = line(image, QPointF(50.5, -1e19), QPointF(50.5, 1e19), Pen { 1, 0, ink });
     QCOMPARE(inkedRect(image), QRect(50, 0, 1, 80));
     QCOMPARE(count(image), 80);
     QCOMPARE(touched, QRect(50, 0, 1, 80));
@@ -255,24 +267,24 @@ void RasterTest::anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd()
 {
     QFETCH(QPointF, far);
     for (bool backwards : { false, true }) {
-        QImage image = blank();
+        rt::Image image = blank();
         const QPointF inside(10.25, 20.75);
         if (backwards)
-            rt::raster::line(image, far, inside, Pen { 1, 0, ink });
+            line(image, far, inside, Pen { 1, 0, ink });
         else
-            rt::raster::line(image, inside, far, Pen { 1, 0, ink });
+            line(image, inside, far, Pen { 1, 0, ink });
         QVERIFY(inked(image, 10, 20));
         // From the end pixel a path of ink, one pixel a step, leaves the image.
         QPoint at(10, 20);
         QSet<QPoint> seen { at };
         int steps = 0;
-        while (image.rect().contains(at)) {
+        while (test::toQRect(image.rect()).contains(at)) {
             QPoint next(-1, -1);
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
                     const QPoint p = at + QPoint(dx, dy);
-                    if (!seen.contains(p) && (!image.rect().contains(p) || inked(image, p.x(), p.y())))
-                        next = image.rect().contains(p) || next == QPoint(-1, -1) ? p : next;
+                    if (!seen.contains(p) && (!test::toQRect(image.rect()).contains(p) || inked(image, p.x(), p.y())))
+                        next = test::toQRect(image.rect()).contains(p) || next == QPoint(-1, -1) ? p : next;
                 }
             QVERIFY2(next != QPoint(-1, -1), qPrintable(QString("the ink stops at (%1, %2)").arg(at.x()).arg(at.y())));
             seen.insert(next);
@@ -314,11 +326,11 @@ void RasterTest::aFarLineDrawsThePixelsOfTheSameLineDrawnNear()
     QFETCH(QPointF, farFrom);
     QFETCH(QPointF, farTo);
     QFETCH(int, width);
-    QImage nearImage = blank(), farImage = blank();
-    rt::raster::line(nearImage, nearFrom, nearTo, Pen { width, 0, ink });
-    rt::raster::line(farImage, farFrom, farTo, Pen { width, 0, ink });
+    rt::Image nearImage = blank(), farImage = blank();
+    line(nearImage, nearFrom, nearTo, Pen { width, 0, ink });
+    line(farImage, farFrom, farTo, Pen { width, 0, ink });
     QVERIFY(count(nearImage) > 50);
-    QCOMPARE(farImage, nearImage);
+    QCOMPARE(test::toQImage(farImage), test::toQImage(nearImage));
 }
 
 void RasterTest::aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide()
@@ -327,8 +339,8 @@ void RasterTest::aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide()
     // at the middle of every odd column the line passes just below a pixel
     // corner, where a slope of exactly one half would meet it. Only exact
     // arithmetic sees the hair, 2^-102 of a pixel.
-    QImage image = blank();
-    rt::raster::line(image, QPointF(0.5, 0.5), QPointF(std::ldexp(1.0, 100), std::ldexp(1.0, 99)), Pen { 1, 0, ink });
+    rt::Image image = blank();
+    line(image, QPointF(0.5, 0.5), QPointF(std::ldexp(1.0, 100), std::ldexp(1.0, 99)), Pen { 1, 0, ink });
     for (int x = 0; x < image.width(); ++x)
         QVERIFY2(inked(image, x, x / 2), qPrintable(QString("column %1").arg(x)));
     QCOMPARE(count(image), image.width());
@@ -360,8 +372,8 @@ void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt()
     QFETCH(double, radius);
     QFETCH(int, width);
     QFETCH(QRect, covered);
-    QImage image = blank();
-    const QRect touched = rt::raster::circle(image, centre, radius, Pen { width, 0, ink });
+    rt::Image image = blank();
+    const QRect touched = circle(image, centre, radius, Pen { width, 0, ink });
     QCOMPARE(inkedRect(image), covered);
     QCOMPARE(count(image), covered.width() * covered.height());
     QCOMPARE(touched, covered);
@@ -369,32 +381,32 @@ void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt()
 
 void RasterTest::hugeAndNonsensicalPenWidthsAreDrawnAsTheWidestPenOrThinnest()
 {
-    QImage widest = blank(), huge = blank(), thinnest = blank(), negative = blank();
-    rt::raster::line(widest, QPointF(20, 40), QPointF(80, 40), Pen { 16, 0, ink });
-    rt::raster::line(huge, QPointF(20, 40), QPointF(80, 40), Pen { 32767, 0, ink });
-    rt::raster::line(thinnest, QPointF(20, 40), QPointF(80, 40), Pen { 1, 0, ink });
-    rt::raster::line(negative, QPointF(20, 40), QPointF(80, 40), Pen { INT_MIN, 0, ink });
-    QCOMPARE(huge, widest);
-    QCOMPARE(negative, thinnest);
-    QImage wideCircle = blank(), hugeCircle = blank();
-    rt::raster::circle(wideCircle, QPointF(50, 40), 20, Pen { 16, 1, ink });
-    rt::raster::circle(hugeCircle, QPointF(50, 40), 20, Pen { INT_MAX, 1, ink });
-    QCOMPARE(hugeCircle, wideCircle);
+    rt::Image widest = blank(), huge = blank(), thinnest = blank(), negative = blank();
+    line(widest, QPointF(20, 40), QPointF(80, 40), Pen { 16, 0, ink });
+    line(huge, QPointF(20, 40), QPointF(80, 40), Pen { 32767, 0, ink });
+    line(thinnest, QPointF(20, 40), QPointF(80, 40), Pen { 1, 0, ink });
+    line(negative, QPointF(20, 40), QPointF(80, 40), Pen { INT_MIN, 0, ink });
+    QCOMPARE(test::toQImage(huge), test::toQImage(widest));
+    QCOMPARE(test::toQImage(negative), test::toQImage(thinnest));
+    rt::Image wideCircle = blank(), hugeCircle = blank();
+    circle(wideCircle, QPointF(50, 40), 20, Pen { 16, 1, ink });
+    circle(hugeCircle, QPointF(50, 40), 20, Pen { INT_MAX, 1, ink });
+    QCOMPARE(test::toQImage(hugeCircle), test::toQImage(wideCircle));
 }
 
 void RasterTest::shapesWithTheLargestFloatsAreSafeAndQuick()
 {
     constexpr float big = std::numeric_limits<float>::max(), tiny = std::numeric_limits<float>::denorm_min();
     const float values[] = { -big, -1e19f, -tiny, 0, tiny, 0.5f, 1e17f, big };
-    QImage image = blank();
+    rt::Image image = blank();
     QElapsedTimer timer;
     timer.start();
     for (float a : values)
         for (float b : values)
             for (std::int16_t style : { 0, 2 }) {
-                rt::raster::line(image, QPointF(a, b), QPointF(b, -a), Pen { 16, style, ink });
-                rt::raster::circle(image, QPointF(a, 40), b, Pen { 16, style, ink });
-                rt::raster::circle(image, QPointF(50, b), a, Pen { 2, style, ink });
+                line(image, QPointF(a, b), QPointF(b, -a), Pen { 16, style, ink });
+                circle(image, QPointF(a, 40), b, Pen { 16, style, ink });
+                circle(image, QPointF(50, b), a, Pen { 2, style, ink });
             }
     QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
 }
@@ -430,29 +442,29 @@ void RasterTest::aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One()
     QFETCH(int, width);
     QFETCH(int, style);
     constexpr QRgb red = 0xFFFF0000, green = 0xFF00FF00;
-    QImage indexed = blankIndexed(), rgb = blank();
+    rt::Image indexed = blankIndexed(), rgb = blank();
     // A colour in the table already, the shape in a new one, then the shape
     // again, moved, in the colour already there.
-    auto draw = [&](QImage& image) {
-        rt::raster::line(image, QPointF(0, 40), QPointF(99, 45), Pen { 3, 0, red });
+    auto draw = [&](rt::Image& image) {
+        line(image, QPointF(0, 40), QPointF(99, 45), Pen { 3, 0, red });
         const Pen pen { width, static_cast<std::int16_t>(style), green };
-        QRect touched = isCircle ? rt::raster::circle(image, from, to.x(), pen) : rt::raster::line(image, from, to, pen);
+        QRect touched = isCircle ? circle(image, from, to.x(), pen) : line(image, from, to, pen);
         const QPointF by(7, 3);
         const Pen again { width, static_cast<std::int16_t>(style), red };
         if (isCircle)
-            rt::raster::circle(image, from + by, to.x(), again);
+            circle(image, from + by, to.x(), again);
         else
-            rt::raster::line(image, from + by, to + by, again);
+            line(image, from + by, to + by, again);
         return touched;
     };
     const QRect touched = draw(indexed);
     QCOMPARE(draw(rgb), touched);
-    QCOMPARE(indexed.format(), QImage::Format_Indexed8);
-    QString difference = test::firstDifference(indexed, rgb);
+    QCOMPARE(formatOf(indexed), QImage::Format_Indexed8);
+    QString difference = test::firstDifference(test::toQImage(indexed), test::toQImage(rgb));
     QVERIFY2(difference.isEmpty(), qPrintable(difference));
     // A shape that draws no pixel adds no colour.
     const QList<QRgb> drawn = touched.isEmpty() ? QList<QRgb> { background, red } : QList<QRgb> { background, red, green };
-    QCOMPARE(indexed.colorTable(), drawn);
+    QCOMPARE(colourTable(indexed), drawn);
 }
 
 void RasterTest::anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept()
@@ -461,25 +473,25 @@ void RasterTest::anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept
     // first colour: the 256th shape's is the 257th. Every other colour is
     // given half transparent, which both images show opaque.
     auto colour = [](int i) { return qRgba(0x11, i / 256, i % 256, i % 2 ? 0xFF : 0x80); };
-    auto draw = [&](QImage& image, int i, QRgb c) {
+    auto draw = [&](rt::Image& image, int i, QRgb c) {
         if (i % 5 == 0)
-            rt::raster::circle(image, QPointF(i % 97, i % 79), 3 + i % 20, Pen { 1 + i % 4, 0, c });
+            circle(image, QPointF(i % 97, i % 79), 3 + i % 20, Pen { 1 + i % 4, 0, c });
         else
-            rt::raster::line(image, QPointF(i % 97, i % 79), QPointF(i * 7 % 100, i * 13 % 80), Pen { 1 + i % 3, 0, c });
+            line(image, QPointF(i % 97, i % 79), QPointF(i * 7 % 100, i * 13 % 80), Pen { 1 + i % 3, 0, c });
     };
-    QImage indexed = blankIndexed(), rgb = blank();
+    rt::Image indexed = blankIndexed(), rgb = blank();
     for (int i = 0; i < 300; ++i) {
         if (i == 255) {
             // The table is full: a colour in it is still drawn in 8 bits.
-            QCOMPARE(indexed.colorCount(), 256);
+            QCOMPARE(static_cast<int>(indexed.colourTable().size()), 256);
             draw(indexed, 0, colour(7));
             draw(rgb, 0, colour(7));
-            QCOMPARE(indexed.format(), QImage::Format_Indexed8);
+            QCOMPARE(formatOf(indexed), QImage::Format_Indexed8);
         }
         draw(indexed, i, colour(i));
         draw(rgb, i, colour(i));
-        QCOMPARE(indexed.format(), i < 255 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
-        const QString difference = test::firstDifference(indexed, rgb);
+        QCOMPARE(formatOf(indexed), i < 255 ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+        const QString difference = test::firstDifference(test::toQImage(indexed), test::toQImage(rgb));
         QVERIFY2(difference.isEmpty(), qPrintable(QString("after shape %1, %2").arg(i).arg(difference)));
     }
 }

@@ -4,12 +4,12 @@
 
 #include "support.h"
 
-#include "runtime/canvas.h"
-#include "runtime/conversion.h"
-#include "runtime/form.h"
-#include "runtime/raster.h"
-#include "runtime/recording_surface.h"
-#include "runtime/text_encoding.h"
+#include "core/forms/canvas.h"
+#include "core/forms/conversion.h"
+#include "core/forms/form.h"
+#include "core/drawing/raster.h"
+#include "tests/recording_surface.h"
+#include "core/forms/text_encoding.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -52,9 +52,9 @@ struct Fixture {
         form = std::make_unique<rt::Form>(window, dispatcher);
     }
 
-    void click(const char* name) { QTest::mouseClick(form->control(name).widget(), Qt::LeftButton); }
+    void click(const char* name) { QTest::mouseClick(rt::widgetOf(form->control(name)), Qt::LeftButton); }
 
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     std::unique_ptr<rt::Form> form;
     std::vector<std::string> log;
 };
@@ -163,16 +163,18 @@ void RuntimeTest::textThatIsNoWholeNumberInRangeIsAConversionError()
 
 void RuntimeTest::symbolTextsMapLettersToTheFontsGreekLetters()
 {
-    const QString shown = rt::displayText("jwAzZ~9 =", rt::CharsetSymbol);
+    const QString shown = QString::fromStdString(rt::shownText("jwAzZ~9 =", rt::CharsetSymbol));
     QCOMPARE(shown, QString::fromUtf16(u"\u03D5\u03C9\u0391\u03B6\u0396\u223C9 ="));
     // Other character sets show the stored text as it is.
-    QCOMPARE(rt::displayText("jw", rt::CharsetEastEurope), QString("jw"));
+    QCOMPARE(rt::shownText("jw", rt::CharsetEastEurope), std::string("jw"));
+    // Letters beyond ASCII are kept as they are, in any font.
+    QCOMPARE(rt::shownText("j\xC3\xA1", rt::CharsetSymbol), std::string("\xCF\x95\xC3\xA1"));
 }
 
 void RuntimeTest::inputDuringAHandlerWaitsAndArrivesAfterItInOrder()
 {
     Fixture f;
-    auto* bar = qobject_cast<QScrollBar*>(f.form->control("bar").widget());
+    auto* bar = qobject_cast<QScrollBar*>(rt::widgetOf(f.form->control("bar")));
     f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back("B"); });
     f.form->on(rt::Event::Change, "bar", [&] { f.log.push_back("bar " + std::to_string(bar->value())); });
     f.form->load();
@@ -199,16 +201,16 @@ void RuntimeTest::aCloseRequestDuringAHandlerUnloadsAfterIt()
 {
     Fixture f;
     f.form->on(rt::Event::Click, "cmdA", [&] {
-        f.form->widget()->close(); // the window manager's close button
+        rt::windowOf(*f.form)->close(); // the window manager's close button
         f.log.push_back(f.form->isLoaded() ? "still loaded" : "unloaded too early");
-        f.log.push_back(f.form->widget()->isVisible() ? "still shown" : "hidden too early");
+        f.log.push_back(rt::windowOf(*f.form)->isVisible() ? "still shown" : "hidden too early");
     });
     f.form->load();
     f.click("cmdA");
     const std::vector<std::string> expected { "still loaded", "still shown", "all unloaded" };
     QCOMPARE(f.log, expected);
     QVERIFY(!f.form->isLoaded());
-    QVERIFY(!f.form->widget()->isVisible());
+    QVERIFY(!rt::windowOf(*f.form)->isVisible());
 }
 
 void RuntimeTest::unloadEndsTheProgramOnlyAfterTheHandlerReturns()
@@ -235,8 +237,8 @@ void RuntimeTest::eventsOfAnUnloadedFormAreDropped()
     f.form->load();
     f.click("cmdA");
     QVERIFY(!f.form->isLoaded());
-    qobject_cast<QAbstractButton*>(f.form->control("cmdB").widget())->click();
-    qobject_cast<QScrollBar*>(f.form->control("bar").widget())->setValue(7);
+    qobject_cast<QAbstractButton*>(rt::widgetOf(f.form->control("cmdB")))->click();
+    qobject_cast<QScrollBar*>(rt::widgetOf(f.form->control("bar")))->setValue(7);
     QCOMPARE(f.log, std::vector<std::string> { "all unloaded" });
 }
 
@@ -256,13 +258,13 @@ void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
 
     const std::vector<std::string> expected { "error Text", "B" };
     QCOMPARE(f.log, expected);
-    QCOMPARE(f.form->canvas().image().pixelColor(100, 150), QColor(255, 0, 0)); // what was drawn stays
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(100, 150), QColor(255, 0, 0)); // what was drawn stays
     QVERIFY(f.form->isLoaded());
 }
 
 void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
 {
-    rt::Dispatcher dispatcher; // with the reporter a user sees
+    rt::DesktopDispatcher dispatcher; // with the reporter a user sees
     rt::Form form(window, dispatcher);
     bool handledAfter = false;
     form.on(rt::Event::Click, "cmdA", [&] { form.DrawWidth(0); });
@@ -271,9 +273,9 @@ void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
 
     QString shown;
     const Acknowledger acknowledger([&](QMessageBox* box) { shown = box->text(); });
-    QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
+    QTest::mouseClick(rt::widgetOf(form.control("cmdA")), Qt::LeftButton);
     QVERIFY2(shown.startsWith("DrawWidth: "), qPrintable(shown));
-    QTest::mouseClick(form.control("cmdB").widget(), Qt::LeftButton);
+    QTest::mouseClick(rt::widgetOf(form.control("cmdB")), Qt::LeftButton);
     QVERIFY(handledAfter);
 }
 
@@ -311,22 +313,22 @@ void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled()
     QVERIFY(!f.dispatcher.busy());
     f.click("cmdB");
     // A close request still ends the program.
-    f.form->widget()->close();
+    rt::windowOf(*f.form)->close();
     const std::vector<std::string> expected { "error " + operation.toStdString(), "B", "B", "all unloaded" };
     QCOMPARE(f.log, expected);
 }
 
 void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged()
 {
-    rt::Dispatcher dispatcher; // with the reporter a user sees
+    rt::DesktopDispatcher dispatcher; // with the reporter a user sees
     rt::Form form(window, dispatcher);
     std::vector<std::string> log;
     QWindow* window = nullptr;
-    QWidget* b = form.control("cmdB").widget();
+    QWidget* b = rt::widgetOf(form.control("cmdB"));
     // A click as the window system hands it over: queued for the window,
     // delivered only when an event loop runs.
     auto queueClickOnB = [&] {
-        const QPointF at = b->mapTo(form.widget(), QPointF(b->rect().center()));
+        const QPointF at = b->mapTo(rt::windowOf(form), QPointF(b->rect().center()));
         for (QEvent::Type type : { QEvent::MouseButtonPress, QEvent::MouseButtonRelease })
             QCoreApplication::postEvent(window,
                 new QMouseEvent(type, at, window->mapToGlobal(at), Qt::LeftButton,
@@ -340,11 +342,11 @@ void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowled
     });
     form.on(rt::Event::Click, "cmdB", [&] { log.push_back(QApplication::activeModalWidget() ? "B under the box" : "B"); });
     form.load();
-    QVERIFY(QTest::qWaitForWindowExposed(form.widget()));
-    window = form.widget()->windowHandle();
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(form)));
+    window = rt::windowOf(form)->windowHandle();
 
     const Acknowledger acknowledger([&](QMessageBox*) { log.push_back("error acknowledged"); });
-    QTest::mouseClick(form.control("cmdA").widget(), Qt::LeftButton);
+    QTest::mouseClick(rt::widgetOf(form.control("cmdA")), Qt::LeftButton);
     QTRY_COMPARE(log.size(), std::size_t(4));
     const std::vector<std::string> expected { "A", "error acknowledged", "B", "B" };
     QCOMPARE(log, expected);
@@ -389,7 +391,7 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
     Fixture f;
     int paintsDuringHandler = 0;
     test::EventSpy counter(QEvent::Paint, [&](QObject*) { paintsDuringHandler += f.dispatcher.busy(); });
-    f.form->widget()->installEventFilter(&counter);
+    rt::windowOf(*f.form)->installEventFilter(&counter);
 
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);
@@ -401,7 +403,7 @@ void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
         }
     });
     f.form->load();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*f.form)));
     f.click("cmdA");
     qInfo("%d paints in 500 ms", paintsDuringHandler);
     QVERIFY2(paintsDuringHandler >= 30, qPrintable(QString::number(paintsDuringHandler)));
@@ -415,12 +417,12 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
     const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
     std::vector<std::array<bool, 3>> frames; // which of the three lines each paint showed
     test::EventSpy spy(QEvent::Paint, [&](QObject*) {
-        const QImage& image = f.form->canvas().image();
+        const QImage& image = test::image(f.form->canvas());
         if (f.dispatcher.busy())
             frames.push_back({ image.pixelColor(100, 50) == red, image.pixelColor(100, 60) == blue,
                 image.pixelColor(100, 70) == green });
     });
-    f.form->widget()->installEventFilter(&spy);
+    rt::windowOf(*f.form)->installEventFilter(&spy);
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);
         f.form->present();
@@ -430,7 +432,7 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
         f.form->Line(0, 70, 200, 70, rt::RGB(0, 255, 0));
     });
     f.form->load();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*f.form)));
     f.click("cmdA");
     const std::array<bool, 3> wholeStep { true, true, false };
     QVERIFY(std::find(frames.begin(), frames.end(), wholeStep) != frames.end());
@@ -440,10 +442,10 @@ void RuntimeTest::drawingOutsideAHandlerIsPaintedByTheEventLoop()
 {
     Fixture f;
     f.form->load();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*f.form)));
     f.form->ScaleMode(rt::ScalePixels);
     f.form->Line(0, 180, 200, 180, rt::RGB(0, 0, 255));
-    QTRY_COMPARE(f.form->widget()->grab().toImage().pixelColor(100, 180), QColor(0, 0, 255));
+    QTRY_COMPARE(rt::windowOf(*f.form)->grab().toImage().pixelColor(100, 180), QColor(0, 0, 255));
 }
 
 void RuntimeTest::twipsAndPixelsScaleDrawingAndControlPositions()
@@ -451,16 +453,16 @@ void RuntimeTest::twipsAndPixelsScaleDrawingAndControlPositions()
     Fixture f;
     // Twips until told otherwise.
     f.form->Line(1500, 150, 1500, 2850, rt::RGB(255, 0, 0));
-    QCOMPARE(f.form->canvas().image().pixelColor(100, 100), QColor(255, 0, 0));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(100, 100), QColor(255, 0, 0));
     f.form->label("lab").setLeft(750);
-    QCOMPARE(f.form->control("lab").widget()->x(), 50);
+    QCOMPARE(rt::widgetOf(f.form->control("lab"))->x(), 50);
 
     f.form->ScaleMode(rt::ScalePixels);
     f.form->Line(120, 10, 120, 190, rt::RGB(0, 255, 0));
-    QCOMPARE(f.form->canvas().image().pixelColor(120, 100), QColor(0, 255, 0));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(120, 100), QColor(0, 255, 0));
     f.form->label("lab").setLeft(147);
     f.form->label("lab").setTop(155.5f);
-    QCOMPARE(f.form->control("lab").widget()->pos(), QPoint(147, 156));
+    QCOMPARE(rt::widgetOf(f.form->control("lab"))->pos(), QPoint(147, 156));
 }
 
 void RuntimeTest::theCanvasDrawsShapesWithFarCoordinatesInEitherUnit_data()
@@ -479,14 +481,14 @@ void RuntimeTest::theCanvasDrawsShapesWithFarCoordinatesInEitherUnit()
     // A line that runs inside column 0 from far below to far above; in
     // twips it is 15 times nearer and still inside column 0.
     f.form->Line(5.6e-40f, 3.85e37f, 9.4e-38f, -2.0e38f, rt::RGB(255, 0, 0));
-    const QImage& image = f.form->canvas().image();
+    const QImage& image = test::image(f.form->canvas());
     for (int y = 0; y < image.height(); ++y)
         QVERIFY2(image.pixelColor(6, y) == QColor(255, 0, 0) && image.pixelColor(7, y) != QColor(255, 0, 0),
             qPrintable(QString("row %1").arg(y)));
     // A circle too large for any pixel of the window to lie near its rim.
     f.form->DrawWidth(1);
     f.form->Circle(100, 100, std::numeric_limits<float>::max(), rt::RGB(0, 0, 255));
-    QCOMPARE(f.form->canvas().image().pixelColor(100, 100), QColor(0xC0, 0xC0, 0xC0));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(100, 100), QColor(0xC0, 0xC0, 0xC0));
 }
 
 void RuntimeTest::theRecordingSurfaceKeepsCallsAndHandsThemOn()
@@ -507,7 +509,7 @@ void RuntimeTest::theRecordingSurfaceKeepsCallsAndHandsThemOn()
     };
     QVERIFY(recorder.calls() == expected);
     QCOMPARE(f.form->canvas().drawWidth(), std::int16_t(3));
-    QCOMPARE(f.form->canvas().image().pixelColor(120, 100), QColor(0, 0, 255));
+    QCOMPARE(test::image(f.form->canvas()).pixelColor(120, 100), QColor(0, 0, 255));
 }
 
 void RuntimeTest::theCanvasSurvivesTheWindowBeingPaintedAgain()
@@ -516,10 +518,10 @@ void RuntimeTest::theCanvasSurvivesTheWindowBeingPaintedAgain()
     f.form->load();
     f.form->ScaleMode(rt::ScalePixels);
     f.form->Line(10, 190, 190, 190, rt::RGB(255, 0, 255));
-    f.form->widget()->hide();
-    f.form->widget()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
-    QCOMPARE(f.form->widget()->grab().toImage().pixelColor(100, 190), QColor(255, 0, 255));
+    rt::windowOf(*f.form)->hide();
+    rt::windowOf(*f.form)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*f.form)));
+    QCOMPARE(rt::windowOf(*f.form)->grab().toImage().pixelColor(100, 190), QColor(255, 0, 255));
 }
 
 void RuntimeTest::theCanvasHoldsEightBitsAPixelUntilItsColoursPass256()
@@ -531,38 +533,38 @@ void RuntimeTest::theCanvasHoldsEightBitsAPixelUntilItsColoursPass256()
     f.form->ScaleMode(rt::ScalePixels);
     const double ratio = canvas.devicePixelRatio();
     const int pen = std::max(1, static_cast<int>(std::lround(ratio))); // DrawWidth 1
-    QImage expected(canvas.image().size(), QImage::Format_RGB32);
-    expected.fill(QColor(0xC0, 0xC0, 0xC0));
+    const rt::Image& picture = canvas.picture().image();
+    rt::Image expected = rt::Image::rgb32(picture.width(), picture.height(), 0xFFC0C0C0);
     auto line = [&](float x1, float y1, float x2, float y2, rt::Color c) {
         f.form->Line(x1, y1, x2, y2, c);
-        rt::raster::line(expected, QPointF(x1 * ratio, y1 * ratio), QPointF(x2 * ratio, y2 * ratio),
-            { pen, 0, rt::toQColor(c, "").rgb() });
+        rt::raster::line(expected, { x1 * ratio, y1 * ratio }, { x2 * ratio, y2 * ratio },
+            { pen, 0, test::toQRgb(c) });
     };
     auto same = [&](const char* when) {
-        const QString difference = test::firstDifference(canvas.image(), expected);
+        const QString difference = test::firstDifference(test::image(canvas), test::toQImage(expected));
         QVERIFY2(difference.isEmpty(), qPrintable(QString(when) + ": " + difference));
-        QCOMPARE(canvas.image().devicePixelRatio(), ratio);
+        QCOMPARE(test::image(canvas).devicePixelRatio(), ratio);
     };
 
     line(10, 20, 190, 40, rt::RGB(255, 0, 0));
     line(10, 30, 190, 180, rt::RGB(0, 0, 255));
     f.form->Circle(100, 100, 50.5f, rt::RGB(0, 255, 0));
-    rt::raster::circle(expected, QPointF(100 * ratio, 100 * ratio), 50.5 * ratio, { pen, 0, 0xFF00FF00 });
+    rt::raster::circle(expected, { 100 * ratio, 100 * ratio }, 50.5 * ratio, { pen, 0, 0xFF00FF00 });
     line(190, 20, 10, 150, rt::RGB(255, 0, 0));
-    QCOMPARE(canvas.image().format(), QImage::Format_Indexed8);
-    QCOMPARE(canvas.image().colorCount(), 4); // the background and three drawn
-    QVERIFY(canvas.image().sizeInBytes() <= (canvas.image().width() + 3) * canvas.image().height());
+    QCOMPARE(test::image(canvas).format(), QImage::Format_Indexed8);
+    QCOMPARE(test::image(canvas).colorCount(), 4); // the background and three drawn
+    QVERIFY(canvas.picture().image().bytesPerRow() <= static_cast<std::size_t>(canvas.picture().image().width() + 3));
     same("in three colours");
 
     // Colours 5 to 256, then the 257th.
     auto colour = [](int i) { return rt::RGB(1 + i % 200, 3, 5 + i / 200); };
     for (int i = 0; i < 252; ++i)
         line(static_cast<float>(i % 200), 0, static_cast<float>(199 - i % 200), 199, colour(i));
-    QCOMPARE(canvas.image().format(), QImage::Format_Indexed8);
-    QCOMPARE(canvas.image().colorCount(), 256);
+    QCOMPARE(test::image(canvas).format(), QImage::Format_Indexed8);
+    QCOMPARE(test::image(canvas).colorCount(), 256);
     same("in 256 colours");
     line(0, 100, 199, 101, colour(252));
-    QCOMPARE(canvas.image().format(), QImage::Format_RGB32);
+    QCOMPARE(test::image(canvas).format(), QImage::Format_RGB32);
     same("at the 257th colour");
     line(5, 190, 150, 3, colour(253));
     same("after the 258th");
@@ -580,7 +582,7 @@ void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
             std::nullopt },
     };
     static constexpr rt::FormSpec layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     rt::Form form(layout, dispatcher);
     auto value = [&](const char* n) { return form.optionButton(n).value(); };
     QVERIFY(!value("opA") && !value("opB") && !value("opC"));

@@ -5,9 +5,9 @@
 
 #include "support.h"
 
-#include "runtime/canvas.h"
-#include "runtime/dispatcher.h"
-#include "runtime/form_widget.h"
+#include "core/forms/canvas.h"
+#include "core/forms/dispatcher.h"
+#include "desktop/form_window.h"
 
 #include <QApplication>
 #include <QTest>
@@ -26,11 +26,16 @@ int deviceWidth(double ratio, int width) { return std::max(1, static_cast<int>(s
 // A window of the runtime's own showing a canvas, as a form's does, with a
 // picture in a few colours; in 32 bits a pixel if `wide`, turned so by 256
 // dots of other colours that are then painted over with the background.
+// A form of the runtime's own with no controls, showing a picture in a few
+// colours; in 32 bits a pixel if `wide`, turned so by 256 dots of other
+// colours that are then painted over with the background.
+constexpr rt::FormSpec shownLayout { "frmShown", "Shown", 260 * rt::TwipsPerPixel, 120 * rt::TwipsPerPixel, 0xC0C0C0,
+    {}, {} };
+
 struct Shown {
     explicit Shown(bool wide)
     {
-        widget.resize(260, 120);
-        widget.setCanvas(&canvas);
+        form.setForeColor(rt::RGB(0, 0, 0));
         canvas.ScaleMode(rt::ScalePixels);
         if (wide)
             for (int i = 0; i < 256; ++i)
@@ -53,16 +58,17 @@ struct Shown {
     QImage painted(const QRegion& region)
     {
         const double ratio = widget.devicePixelRatioF();
-        QImage shown(rt::coveringPixels(widget.rect(), ratio).size(), QImage::Format_RGB32);
+        QImage shown(test::coveringPixels(widget.rect(), ratio).size(), QImage::Format_RGB32);
         shown.setDevicePixelRatio(ratio);
         shown.fill(Qt::magenta);
         widget.render(&shown, region.boundingRect().topLeft(), region); // where it is in the window
         return shown;
     }
 
-    rt::FormWidget widget;
-    rt::Dispatcher dispatcher;
-    rt::Canvas canvas { &widget, QSize(260, 120), QColor(192, 192, 192), dispatcher, [] { return QColor(0, 0, 0); } };
+    rt::DesktopDispatcher dispatcher;
+    rt::Form form { shownLayout, dispatcher };
+    rt::Canvas& canvas = form.canvas();
+    QWidget& widget = *rt::windowOf(form);
 };
 
 } // namespace
@@ -81,6 +87,7 @@ private slots:
     void anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne();
     void anotherRatioResamplesThePictureInEitherFormatAsBefore_data();
     void anotherRatioResamplesThePictureInEitherFormatAsBefore();
+    void aRunLeavesThePixelsItAlwaysHasAtRatiosOneAndTwo();
 
 private:
     double ratio_ = 1;
@@ -91,8 +98,8 @@ void ScaleTest::initTestCase()
 {
     test::Ondaro f;
     f.load();
-    QVERIFY(QTest::qWaitForWindowExposed(f.form->widget()));
-    ratio_ = f.form->widget()->devicePixelRatioF();
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*f.form)));
+    ratio_ = rt::windowOf(*f.form)->devicePixelRatioF();
     qInfo("device pixel ratio %g", ratio_);
     f.pressStart();
     QVERIFY(f.errors.empty());
@@ -170,13 +177,13 @@ void ScaleTest::onAScreenOfAnotherRatioThePictureStaysAndNewShapesUseIt()
     f.form->Line(100, 300, 300, 300, rt::RGB(255, 0, 0));
     const double twice = 2 * ratio_;
     canvas.setDevicePixelRatio(twice);
-    QCOMPARE(canvas.image().size(), QSize(static_cast<int>(std::ceil(781 * twice)), static_cast<int>(std::ceil(573 * twice))));
-    QCOMPARE(canvas.image().devicePixelRatio(), twice);
-    QCOMPARE(canvas.image().pixelColor(static_cast<int>(200 * twice), static_cast<int>(300.5 * twice)), QColor(255, 0, 0));
+    QCOMPARE(test::image(canvas).size(), QSize(static_cast<int>(std::ceil(781 * twice)), static_cast<int>(std::ceil(573 * twice))));
+    QCOMPARE(test::image(canvas).devicePixelRatio(), twice);
+    QCOMPARE(test::image(canvas).pixelColor(static_cast<int>(200 * twice), static_cast<int>(300.5 * twice)), QColor(255, 0, 0));
     f.form->Line(100, 400, 300, 400, rt::RGB(0, 0, 255));
     int rows = 0;
     for (int y = static_cast<int>(395 * twice); y < static_cast<int>(405 * twice); ++y)
-        rows += canvas.image().pixelColor(static_cast<int>(200 * twice), y) == QColor(0, 0, 255);
+        rows += test::image(canvas).pixelColor(static_cast<int>(200 * twice), y) == QColor(0, 0, 255);
     QCOMPARE(rows, deviceWidth(twice, 1));
 }
 
@@ -193,10 +200,10 @@ void ScaleTest::anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne()
 {
     QFETCH(QRegion, region);
     Shown narrow(false), wide(true);
-    QCOMPARE(narrow.canvas.image().format(), QImage::Format_Indexed8);
-    QCOMPARE(wide.canvas.image().format(), QImage::Format_RGB32);
-    const QImage& picture = narrow.canvas.image();
-    QString difference = test::firstDifference(picture, wide.canvas.image());
+    QCOMPARE(test::image(narrow.canvas).format(), QImage::Format_Indexed8);
+    QCOMPARE(test::image(wide.canvas).format(), QImage::Format_RGB32);
+    const QImage& picture = test::image(narrow.canvas);
+    QString difference = test::firstDifference(picture, test::image(wide.canvas));
     QVERIFY2(difference.isEmpty(), qPrintable("the pictures differ " + difference));
 
     const QImage shown = narrow.painted(region);
@@ -206,7 +213,7 @@ void ScaleTest::anEightBitCanvasIsPaintedWithThePixelsOfA32BitOne()
     // has its colour, and none wholly outside it is painted.
     for (int y = 0; y < shown.height(); ++y) {
         for (int x = 0; x < shown.width(); ++x) {
-            const QRect logical = rt::coveringPixels(QRect(x, y, 1, 1), 1 / ratio_);
+            const QRect logical = test::coveringPixels(QRect(x, y, 1, 1), 1 / ratio_);
             if (logical.width() == 1 && logical.height() == 1 && region.contains(logical.topLeft()))
                 QVERIFY2(shown.pixel(x, y) == picture.pixel(x, y), qPrintable(QString("at (%1, %2)").arg(x).arg(y)));
             else if (!region.intersects(logical))
@@ -229,20 +236,34 @@ void ScaleTest::anotherRatioResamplesThePictureInEitherFormatAsBefore()
     QFETCH(bool, wide);
     Shown f(wide);
     rt::Canvas& canvas = f.canvas;
-    const QImage::Format format = canvas.image().format();
-    const QList<QRgb> table = canvas.image().colorTable();
+    const QImage::Format format = test::image(canvas).format();
+    const QList<QRgb> table = test::image(canvas).colorTable();
     for (double ratio : { 2 * ratio_, ratio_ / 2, ratio_ }) {
-        const QImage before = canvas.image();
-        const QSize size = rt::coveringPixels(QRect(0, 0, 260, 120), ratio).size();
+        const QImage before = test::image(canvas);
+        const QSize size = test::coveringPixels(QRect(0, 0, 260, 120), ratio).size();
         const QImage expected = before.convertToFormat(QImage::Format_RGB32)
                                     .scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         canvas.setDevicePixelRatio(ratio);
-        QCOMPARE(canvas.image().devicePixelRatio(), ratio);
-        QCOMPARE(canvas.image().format(), format);
-        QCOMPARE(canvas.image().colorTable(), table);
-        const QString difference = test::firstDifference(canvas.image(), expected);
+        QCOMPARE(test::image(canvas).devicePixelRatio(), ratio);
+        QCOMPARE(test::image(canvas).format(), format);
+        QCOMPARE(test::image(canvas).colorTable(), table);
+        const QString difference = test::firstDifference(test::image(canvas), expected);
         QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1, %2").arg(ratio).arg(difference)));
     }
+}
+
+void ScaleTest::aRunLeavesThePixelsItAlwaysHasAtRatiosOneAndTwo()
+{
+    // The finished picture as the program drew it before its runtime was
+    // split into a core and faces, kept in tests/data: the same pixels,
+    // to the last one.
+    if (ratio_ != 1 && ratio_ != 2)
+        QSKIP("pictures are kept for the ratios 1 and 2");
+    const QString kept = QFINDTESTDATA(QStringLiteral("data/finished-picture-%1x.png").arg(ratio_));
+    const QImage expected(kept);
+    QVERIFY2(!expected.isNull(), qPrintable("cannot read " + kept));
+    const QString difference = test::firstDifference(picture_, expected);
+    QVERIFY2(difference.isEmpty(), qPrintable("the picture differs " + difference));
 }
 
 QTEST_MAIN(ScaleTest)

@@ -72,13 +72,13 @@ void SpeedControlsTest::exitUnloadsTheWindowAndEndsTheProgram()
     QFETCH(bool, byWindowManager);
     Ondaro ondaro;
     ondaro.load();
-    QVERIFY(QTest::qWaitForWindowExposed(ondaro.form->widget()));
+    QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*ondaro.form)));
     if (byWindowManager)
-        ondaro.form->widget()->close();
+        rt::windowOf(*ondaro.form)->close();
     else
         ondaro.click("cmdKonec");
     QVERIFY(!ondaro.form->isLoaded());
-    QVERIFY(!ondaro.form->widget()->isVisible());
+    QVERIFY(!rt::windowOf(*ondaro.form)->isVisible());
     QCOMPARE(ondaro.unloads, 1);
 }
 

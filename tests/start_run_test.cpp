@@ -3,7 +3,7 @@
 
 #include "support.h"
 
-#include "runtime/canvas.h"
+#include "core/forms/canvas.h"
 
 #include <QLineEdit>
 #include <QScrollBar>

@@ -1,7 +1,7 @@
 #include "support.h"
 
 #include "app/program.h"
-#include "runtime/canvas.h"
+#include "core/forms/canvas.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -33,9 +33,9 @@ void Ondaro::click(const char* control)
     QTest::mouseClick(widget(control), Qt::LeftButton);
 }
 
-QWidget* Ondaro::widget(const char* control) const { return form->control(control).widget(); }
+QWidget* Ondaro::widget(const char* control) const { return rt::widgetOf(form->control(control)); }
 
-QImage Ondaro::canvas() const { return form->canvas().image(); }
+QImage Ondaro::canvas() const { return image(form->canvas()); }
 
 int Ondaro::countOf(rt::DrawCall::Kind kind) const
 {
@@ -49,6 +49,39 @@ void StepHook::DrawWidth(std::int16_t width)
     if (width == 2)
         hook_(++steps_);
 }
+
+QImage toQImage(const rt::Image& image, double ratio)
+{
+    const bool indexed = image.format() == rt::Image::Format::Indexed8;
+    QImage copy(image.width(), image.height(), indexed ? QImage::Format_Indexed8 : QImage::Format_RGB32);
+    if (copy.isNull())
+        return copy;
+    if (indexed) {
+        const std::vector<rt::Rgb>& table = image.colourTable();
+        copy.setColorTable(QList<QRgb>(table.begin(), table.end()));
+    }
+    const std::size_t bytes = static_cast<std::size_t>(image.width()) * (indexed ? 1 : 4);
+    for (int y = 0; y < image.height(); ++y)
+        std::copy_n(image.row(y), bytes, copy.scanLine(y));
+    copy.setDevicePixelRatio(ratio);
+    return copy;
+}
+
+QImage image(const rt::Canvas& canvas) { return toQImage(canvas.picture().image(), canvas.devicePixelRatio()); }
+
+QRect toQRect(const rt::PixelRect& r) { return r.empty() ? QRect() : QRect(r.left, r.top, r.width, r.height); }
+
+rt::PixelRect toPixelRect(const QRect& r)
+{
+    return r.isEmpty() ? rt::PixelRect() : rt::PixelRect { r.left(), r.top(), r.width(), r.height() };
+}
+
+QRect coveringPixels(const QRect& pixels, double factor)
+{
+    return toQRect(rt::coveringPixels(toPixelRect(pixels), factor));
+}
+
+QRgb toQRgb(rt::Color c) { return qRgb(rt::redOf(c), rt::greenOf(c), rt::blueOf(c)); }
 
 QColor pixel(const QImage& image, int x, int y) { return image.pixelColor(x, y); }
 

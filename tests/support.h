@@ -1,18 +1,26 @@
 #pragma once
 
-#include "runtime/dispatcher.h"
-#include "runtime/form.h"
-#include "runtime/recording_surface.h"
+#include "core/drawing/image.h"
+#include "core/forms/dispatcher.h"
+#include "core/forms/form.h"
+#include "desktop/desktop_face.h"
+#include "desktop/form_window.h"
+#include "tests/recording_surface.h"
 
 #include <QColor>
 #include <QEvent>
 #include <QImage>
+#include <QRect>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+namespace rt {
+class Canvas;
+}
 
 namespace test {
 
@@ -34,7 +42,7 @@ struct Ondaro {
     QImage canvas() const;
     int countOf(rt::DrawCall::Kind kind) const;
 
-    rt::Dispatcher dispatcher;
+    rt::DesktopDispatcher dispatcher;
     std::unique_ptr<rt::Form> form;
     rt::RecordingSurface recorder;
     std::vector<rt::RuntimeError> errors;
@@ -75,6 +83,20 @@ private:
     QEvent::Type type_;
     std::function<void(QObject*)> seen_;
 };
+
+// A copy of `image` as a QImage of the same size, format and colour table,
+// with `ratio` as its device pixel ratio, to compare with what Qt draws.
+QImage toQImage(const rt::Image& image, double ratio = 1);
+// A copy of the canvas's picture, as above.
+QImage image(const rt::Canvas& canvas);
+
+// Rectangles between the core's pixels and Qt's.
+QRect toQRect(const rt::PixelRect& r);
+rt::PixelRect toPixelRect(const QRect& r);
+// rt::coveringPixels of a QRect.
+QRect coveringPixels(const QRect& pixels, double factor);
+// The opaque 0xFFRRGGBB of a 24-bit colour.
+QRgb toQRgb(rt::Color color);
 
 QColor pixel(const QImage& image, int x, int y);
 // Where two images first differ in size or in a pixel's colour, whatever

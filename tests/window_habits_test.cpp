@@ -94,7 +94,7 @@ void WindowHabitsTest::returnEnterAndSpacePressTheFocusedButton()
 
 void WindowHabitsTest::theWindowIsAFrameNamedOndaroHoldingTheShownControls()
 {
-    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(ondaro->form->widget());
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rt::windowOf(*ondaro->form));
     QVERIFY(window);
     QCOMPARE(window->role(), QAccessible::Window);
     QCOMPARE(window->text(QAccessible::Name), QString("Ondaro"));
@@ -102,7 +102,7 @@ void WindowHabitsTest::theWindowIsAFrameNamedOndaroHoldingTheShownControls()
     for (int i = 0; i < window->childCount(); ++i) {
         QAccessibleInterface* child = window->child(i);
         QCOMPARE(window->indexOfChild(child), i);
-        QCOMPARE(child->parent()->object(), ondaro->form->widget());
+        QCOMPARE(child->parent()->object(), rt::windowOf(*ondaro->form));
         children << child->object()->objectName();
     }
     children.sort();

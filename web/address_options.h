@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "scene/count_down.h"
+#include "core/pace/count_down.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,7 @@ namespace web {
 // a person opening a page expects to watch it. Other options are left to
 // whoever put them there.
 struct AddressOptions {
-    ondaro::Pace pace;
+    rt::Pace pace;
     std::string error; // the desktop's message for a bad option; empty when none
 };
 

@@ -5,7 +5,6 @@
 #include <emscripten.h>
 
 #include <cstdlib>
-#include <map>
 
 // Each function hands its arguments to the page's face (web/page/face.js).
 // Strings travel as UTF-8 in the program's memory.
@@ -40,13 +39,10 @@ EM_JS(void, js_set_position, (const char* name, int left, int top), {
 EM_JS(void, js_set_checked, (const char* name, int checked), {
     ondaroPage.setChecked(UTF8ToString(name), !!checked);
 });
-EM_JS(int, js_set_scroll_value, (const char* name, int value), {
-    return ondaroPage.setScrollValue(UTF8ToString(name), value);
+EM_JS(void, js_set_scroll_value, (const char* name, int value), {
+    ondaroPage.setScrollValue(UTF8ToString(name), value);
 });
 EM_JS(void, js_focus_first, (), { ondaroPage.focusFirst(); });
-EM_JS(int, js_is_shown, (const char* name), { return ondaroPage.isShown(UTF8ToString(name)); });
-EM_JS(int, js_is_checked, (const char* name), { return ondaroPage.isChecked(UTF8ToString(name)); });
-EM_JS(int, js_scroll_value, (const char* name), { return ondaroPage.scrollValue(UTF8ToString(name)); });
 EM_JS(void, js_focus, (const char* name), { ondaroPage.focus(UTF8ToString(name)); });
 EM_JS(void, js_show_window, (int shown), { ondaroPage.showWindow(!!shown); });
 EM_JS(double, js_device_pixel_ratio, (), { return ondaroPage.devicePixelRatio(); });
@@ -57,6 +53,9 @@ EM_JS(void, js_put_pixels, (const void* rgba, int stride, int x, int y, int widt
 EM_JS(void, js_hold_input, (int hold), { ondaroPage.holdInput(!!hold); });
 EM_JS(void, js_yield, (), {
     Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(wakeUp); });
+});
+EM_JS(void, js_sleep_for, (int milliseconds), {
+    Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
 });
 EM_JS(void, js_show_message, (const char* title, const char* text), {
     var t = UTF8ToString(title);
@@ -94,12 +93,9 @@ void setText(const std::string& name, const std::string& text) { js_set_text(nam
 void setVisible(const std::string& name, bool visible) { js_set_visible(name.c_str(), visible); }
 void setPosition(const std::string& name, int left, int top) { js_set_position(name.c_str(), left, top); }
 void setChecked(const std::string& name, bool checked) { js_set_checked(name.c_str(), checked); }
-bool setScrollValue(const std::string& name, int value) { return js_set_scroll_value(name.c_str(), value); }
+void setScrollValue(const std::string& name, int value) { js_set_scroll_value(name.c_str(), value); }
 void focusFirst() { js_focus_first(); }
 void focusControl(const std::string& name) { js_focus(name.c_str()); }
-bool isShown(const std::string& name) { return js_is_shown(name.c_str()); }
-bool isChecked(const std::string& name) { return js_is_checked(name.c_str()); }
-int scrollValue(const std::string& name) { return js_scroll_value(name.c_str()); }
 void showWindow(bool shown) { js_show_window(shown); }
 double devicePixelRatio() { return js_device_pixel_ratio(); }
 void sizeCanvas(int deviceWidth, int deviceHeight) { js_size_canvas(deviceWidth, deviceHeight); }
@@ -111,6 +107,7 @@ void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, in
 
 void holdInput(bool hold) { js_hold_input(hold); }
 void yieldToBrowser() { js_yield(); }
+void sleepFor(int milliseconds) { js_sleep_for(milliseconds); }
 void showMessage(const std::string& title, const std::string& text) { js_show_message(title.c_str(), text.c_str()); }
 void ended() { js_ended(); }
 void failed(const std::string& message) { js_failed(message.c_str()); }
@@ -125,50 +122,3 @@ std::string addressQuery()
 
 } // namespace web
 
-namespace {
-
-std::map<std::string, std::function<void(web::UserAction)>>& actions()
-{
-    static std::map<std::string, std::function<void(web::UserAction)>> bound;
-    return bound;
-}
-std::function<void(const std::string&, const std::string&)> edited;
-std::function<void()> closed;
-
-void act(const char* control, web::UserAction action)
-{
-    if (auto it = actions().find(control); it != actions().end())
-        it->second(action);
-}
-
-} // namespace
-
-namespace web {
-
-void onUserAction(const std::string& control, std::function<void(UserAction)> action)
-{
-    actions()[control] = std::move(action);
-}
-void onEdit(std::function<void(const std::string&, const std::string&)> e) { edited = std::move(e); }
-void onClose(std::function<void()> c) { closed = std::move(c); }
-
-} // namespace web
-
-// Called by the page; a handler they start may let the browser run before it
-// returns, so the page calls them as asynchronous functions.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void ondaro_click(const char* control) { act(control, web::UserAction::Click); }
-EMSCRIPTEN_KEEPALIVE void ondaro_change(const char* control) { act(control, web::UserAction::Change); }
-EMSCRIPTEN_KEEPALIVE void ondaro_edit(const char* control, const char* text)
-{
-    if (edited)
-        edited(control, text);
-}
-EMSCRIPTEN_KEEPALIVE void ondaro_close()
-{
-    if (closed)
-        closed();
-}
-
-} // extern "C"

@@ -7,7 +7,6 @@
 // only this face's files call them.
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
 namespace web {
@@ -35,22 +34,14 @@ void createWindow(const std::string& name, const std::string& caption, int width
 void createControl(const ControlElement& element);
 void setText(const std::string& name, const std::string& text);
 void setVisible(const std::string& name, bool visible);
-// Moves a control within its container, CSS pixels; KeepEdge leaves that
-// edge where it is.
-constexpr int KeepEdge = -2147483647 - 1;
+// Moves a control within its container, CSS pixels.
 void setPosition(const std::string& name, int left, int top);
 void setChecked(const std::string& name, bool checked);
-// False, and nothing changes, when the value lies outside the bar's range.
-bool setScrollValue(const std::string& name, int value);
+void setScrollValue(const std::string& name, int value);
 void focusControl(const std::string& name);
 // Focuses the first shown control in tab order that takes the focus.
 void focusFirst();
-// What the page's elements hold: whether a control is shown (its own
-// property: a control in a hidden frame may be), an option's check, a scroll
-// bar's value.
-bool isShown(const std::string& name);
-bool isChecked(const std::string& name);
-int scrollValue(const std::string& name);
+
 void showWindow(bool shown);
 
 // The canvas under the controls: its size in device pixels, and a rectangle
@@ -65,6 +56,8 @@ void holdInput(bool hold);
 // Lets the browser run (paint, timers, frames), no user input, and comes
 // back as soon as it has.
 void yieldToBrowser();
+// Lets the browser run for `milliseconds`, on a timer.
+void sleepFor(int milliseconds);
 // A modal message; the page goes on once the user acknowledges it.
 void showMessage(const std::string& title, const std::string& text);
 // No window is left: the page says so and how to start again.
@@ -73,14 +66,5 @@ void ended();
 void failed(const std::string& message);
 // The page's address options ("steady-pace=5us&..."), without the "?".
 std::string addressQuery();
-
-// What the page reports of the user's actions, once no handler runs (the
-// page holds them meanwhile): a click on a button or an option, a change of a
-// scroll bar's value (already shown), an edit of a text box's text, a close
-// of the window.
-enum class UserAction { Click, Change };
-void onUserAction(const std::string& control, std::function<void(UserAction)> action);
-void onEdit(std::function<void(const std::string& control, const std::string& text)> edited);
-void onClose(std::function<void()> closed);
 
 } // namespace web

@@ -6,10 +6,10 @@
 // handlers until it is unloaded; then the page says that Ondaro has ended.
 
 #include "address_options.h"
+#include "browser_face.h"
 #include "dom.h"
-#include "interim/count_down.h"
 
-#include "runtime/form.h"
+#include "core/forms/form.h"
 #include "scene/start_run.h"
 #include "window/handlers.h"
 #include "window/layout.h"
@@ -25,13 +25,12 @@ int main()
         web::failed(options.error);
         return 0;
     }
-    // Both live as long as the page; main returns while the page runs on.
-    static rt::Dispatcher dispatcher;
-    static std::unique_ptr<rt::Form> form;
-    dispatcher.setOnAllUnloaded([] { web::ended(); });
-    form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
+    // They live as long as the page; main returns while the page runs on.
+    static web::BrowserFace face;
+    static rt::Dispatcher dispatcher(face);
+    static std::unique_ptr<rt::Form> form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
     ondaro::bindWindowHandlers(*form);
-    ondaro::bindStartHandler(*form, web::countDownAt(options.pace, *form));
+    ondaro::bindStartHandler(*form, ondaro::countDownAt(options.pace, &dispatcher));
     form->load();
     return 0;
 }

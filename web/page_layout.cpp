@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "page_layout.h"
 
-#include "runtime/font_substitutes.h"
-#include "runtime/symbol_font.h"
+#include "core/forms/controls.h"
+#include "core/forms/font_substitutes.h"
+#include "core/forms/text_encoding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -70,8 +71,8 @@ PageLayout pageLayout(const rt::FormSpec& form)
     PageLayout page;
     page.name = form.name;
     page.caption = form.caption;
-    page.width = rt::pixelsOf(form.clientWidth);
-    page.height = rt::pixelsOf(form.clientHeight);
+    page.width = rt::twipsToPixels(form.clientWidth);
+    page.height = rt::twipsToPixels(form.clientHeight);
     page.background = cssColor(form.backColor);
     page.color = cssColor(0); // the platform's default text colour: black
     page.fontFamilies = cssFamilies(rt::defaultFontSpec);
@@ -104,10 +105,10 @@ PageLayout pageLayout(const rt::FormSpec& form)
         e.name = c.name;
         e.container = c.container ? c.container : "";
         e.text = c.text ? rt::shownText(c.text, rt::charsetOf(c)) : "";
-        e.left = rt::pixelsOf(c.twips.left);
-        e.top = rt::pixelsOf(c.twips.top);
-        e.width = rt::pixelsOf(c.twips.width);
-        e.height = rt::pixelsOf(c.twips.height);
+        e.left = rt::twipsToPixels(c.twips.left);
+        e.top = rt::twipsToPixels(c.twips.top);
+        e.width = rt::twipsToPixels(c.twips.width);
+        e.height = rt::twipsToPixels(c.twips.height);
         e.visible = c.visible;
         e.stackOrder = stackIndex(c.name);
         e.fontFamilies = cssFamilies(font);

@@ -4,7 +4,7 @@
 
 #include "dom.h"
 
-#include "runtime/layout.h"
+#include "core/forms/form_layout.h"
 
 #include <string>
 #include <vector>

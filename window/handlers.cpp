@@ -1,7 +1,7 @@
 #include "window/handlers.h"
 
-#include "runtime/conversion.h"
-#include "runtime/form.h"
+#include "core/forms/conversion.h"
+#include "core/forms/form.h"
 
 #include <cstdint>
 

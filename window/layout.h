@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/layout.h"
+#include "core/forms/form_layout.h"
 
 namespace ondaro {
 

@@ -2,12 +2,25 @@
 # The program's exit as a table: what it prints and the status it ends with
 # for the command lines that end it at once, and when no display can be
 # reached. None of these needs a display.
-#   program_exits.sh PATH-TO-ONDARO
+#   program_exits.sh PATH-TO-ONDARO PATH-TO-QT-XCB-PLUGIN
+# The second is Qt's X11 platform plug-in: a copy of the program is also run
+# with a Qt that has it alone, as on a desktop without qt6-wayland.
 set -u
 bin=$1
+xcb_plugin=$2
 failed=0
+total=0
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The copy reads qt.conf beside it, which gives it a plug-in folder whose
+# only platform is X11.
+program=$bin
+no_wayland=$work/no-wayland/ondaro
+mkdir -p "$work/no-wayland/plugins/platforms"
+cp "$bin" "$no_wayland"
+ln -s "$xcb_plugin" "$work/no-wayland/plugins/platforms/"
+printf '[Paths]\nPlugins=%s\n' "$work/no-wayland/plugins" >"$work/no-wayland/qt.conf"
 
 # case NAME STATUS STREAM PATTERN ENV... -- ARG...: runs the program with the
 # environment (beyond a clean one) and arguments given, and expects the exit
@@ -21,9 +34,10 @@ case_() {
     (($# > 0)) && shift
     args=("$@")
     env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work" ${envs[@]+"${envs[@]}"} \
-        timeout 20 "$bin" ${args[@]+"${args[@]}"} >"$work/out" 2>"$work/err" </dev/null
+        timeout 20 "$program" ${args[@]+"${args[@]}"} >"$work/out" 2>"$work/err" </dev/null
     got=$?
     local why=
+    total=$((total + 1))
     ((got == status)) || why="status $got, not $status"
     grep -Eq -- "$pattern" "$work/$stream" || why="${why:+$why; }std$stream does not match /$pattern/"
     if ((status == 1)); then
@@ -56,6 +70,21 @@ case_ "Wayland, then X11, neither there" 1 err 'Wayland display "wayland-0" \(WA
     "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:97 --
 case_ "no such platform" 1 err 'there is no Qt platform named "nonesuch"' QT_QPA_PLATFORM=nonesuch --
 
-total=11
+program=$no_wayland
+case_ "the copy without Wayland still has X11" 1 err 'the xcb platform could not connect to X display ":97"' \
+    QT_QPA_PLATFORM=xcb DISPLAY=:97 --
+case_ "a Wayland session without Qt's Wayland platform names qt6-wayland" 1 err \
+    'Wayland display "wayland-9" is set, but Qt.s wayland platform is not installed: install qt6-wayland; the xcb platform found no X display' \
+    WAYLAND_DISPLAY=wayland-9 --
+case_ "Wayland asked for without Qt's Wayland platform names qt6-wayland" 1 err \
+    'cannot open a window: Wayland display "wayland-9" is set, but Qt.s wayland platform is not installed: install qt6-wayland\.' \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9 --
+case_ "no Wayland display and no Wayland platform" 1 err 'Qt.s wayland platform is not installed \(it comes with qt6-wayland\)' \
+    QT_QPA_PLATFORM=wayland --
+program=$bin
+case_ "with Qt's Wayland platform, no compositor is not a missing package" 1 err \
+    '^ondaro: cannot open a window: the wayland platform could not connect to Wayland display "wayland-9"' \
+    QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9 --
+
 echo "$((total - failed)) passed, $failed failed"
 ((failed == 0))

@@ -6,8 +6,8 @@
 // end-to-end test of input made during a failing run.
 
 #include "app/program.h"
-#include "runtime/canvas.h"
-#include "runtime/form.h"
+#include "core/forms/canvas.h"
+#include "core/forms/form.h"
 
 #include <string>
 

@@ -52,15 +52,22 @@ await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
 
   // Each of the three keys presses Start: a whole run, its boxes revealed.
   await page.keyboard.press('Home');
+  // Handlers started: the page holds input once for each round of them.
+  await page.evaluate(() => {
+    const hold = ondaroPage.holdInput;
+    window.rounds = 0;
+    ondaroPage.holdInput = function (h) { if (h) window.rounds++; return hold.apply(this, arguments); };
+  });
   // The keypad's Enter where the driver can press it (not over WebDriver BiDi).
   for (const key of name === 'chromium' ? ['Enter', 'NumpadEnter', ' '] : ['Enter', ' ']) {
-    await page.evaluate(() => { document.getElementById('nT').hidden = true; });
+    const before = await page.evaluate(() => window.rounds);
     await page.focus('#ComSinusovka');
     await page.keyboard.press(key);
+    await page.waitForFunction((n) => window.rounds > n, { timeout: 10000 }, before).catch(() => {});
     await runEnded(page);
-    await page.waitForFunction(() => !document.getElementById('nT').hidden, { timeout: 60000 }).catch(() => {});
     const s = await state(page);
-    check(s.revealed, `${JSON.stringify(key)} on Start ran no run`);
+    const rounds = await page.evaluate(() => window.rounds);
+    check(rounds === before + 1 && s.revealed, `${JSON.stringify(key)} on Start ran ${rounds - before} runs`);
   }
   // And Exit: the window goes.
   await page.focus('#cmdKonec');

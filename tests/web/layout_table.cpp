@@ -4,7 +4,7 @@
 // Prints frmOndaro's layout table as JSON, places in pixels of 15 twips, for
 // the page's elements to be checked against it.
 
-#include "runtime/symbol_font.h"
+#include "core/forms/text_encoding.h"
 #include "window/layout.h"
 
 #include <cstdio>

@@ -17,7 +17,7 @@ var ondaroPage = (function () {
   var status = document.getElementById('status');
 
   function call(name, args) {
-    var types = args.map(function () { return 'string'; });
+    var types = args.map(function (a) { return typeof a === 'number' ? 'number' : 'string'; });
     return Module.ccall(name, null, types, args, { async: true });
   }
 
@@ -150,7 +150,7 @@ var ondaroPage = (function () {
     if (value === bar.value) return;
     bar.value = value;
     showValue(bar);
-    if (byUser) call('ondaro_change', [bar.name]);
+    if (byUser) call('ondaro_change', [bar.name, value]);
   }
 
   function showValue(bar) {
@@ -205,8 +205,9 @@ var ondaroPage = (function () {
           radio.type = 'radio';
           radio.name = spec.container || 'window';
           radio.addEventListener('click', function (e) {
-            if (holding) { e.preventDefault(); }
-            act(function () { radio.checked = true; call('ondaro_click', [spec.name]); });
+            // The program checks it as it takes the click.
+            e.preventDefault();
+            act(function () { call('ondaro_click', [spec.name]); });
           });
           el.append(radio, document.createTextNode(spec.text));
           break;
@@ -253,22 +254,13 @@ var ondaroPage = (function () {
       if (el instanceof HTMLInputElement) el.value = text; else el.textContent = text;
     },
     setVisible: function (name, visible) { elements.get(name).hidden = !visible; },
-    isShown: function (name) { return !elements.get(name).hidden; },
     setPosition: function (name, left, top) {
-      var keep = -2147483648;
       var el = elements.get(name);
-      if (left !== keep) el.style.left = px(left);
-      if (top !== keep) el.style.top = px(top);
+      el.style.left = px(left);
+      el.style.top = px(top);
     },
     setChecked: function (name, checked) { elements.get(name).querySelector('input').checked = checked; },
-    isChecked: function (name) { return elements.get(name).querySelector('input').checked; },
-    setScrollValue: function (name, value) {
-      var bar = scrollBars.get(name);
-      if (value < bar.min || value > bar.max) return 0;
-      moveTo(bar, value, false);
-      return 1;
-    },
-    scrollValue: function (name) { return scrollBars.get(name).value; },
+    setScrollValue: function (name, value) { moveTo(scrollBars.get(name), value, false); },
     focus: function (name) { elements.get(name).focus(); },
     focusFirst: function () {
       var all = client.querySelectorAll('button, input, [tabindex]');

@@ -1,0 +1,124 @@
+#include "core/forms/canvas.h"
+
+#include "core/forms/form.h"
+#include "core/forms/runtime_error.h"
+
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
+#include <string>
+
+namespace rt {
+
+void checkColor(Color color, const char* operation)
+{
+    if (color > 0xFFFFFF)
+        throw RuntimeError(operation, "invalid colour value " + std::to_string(color));
+}
+
+namespace {
+
+// 0xAARRGGBB, opaque, for a colour as red + 256 * green + 65536 * blue.
+std::uint32_t toArgb(Color c)
+{
+    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 | static_cast<std::uint32_t>(greenOf(c)) << 8
+        | static_cast<std::uint32_t>(blueOf(c));
+}
+
+void requireFinite(std::initializer_list<float> values, const char* operation)
+{
+    for (float v : values)
+        if (!std::isfinite(v))
+            throw RuntimeError(operation, "a coordinate is not a finite number");
+}
+
+} // namespace
+
+Canvas::Canvas(Form& form, Color background, double devicePixelRatio)
+    : form_(form), picture_(form.width(), form.height(), toArgb(background), devicePixelRatio)
+{
+}
+
+void Canvas::setDevicePixelRatio(double ratio)
+{
+    if (ratio == picture_.devicePixelRatio() || !(ratio > 0))
+        return;
+    picture_.setDevicePixelRatio(ratio);
+}
+
+void Canvas::ScaleMode(std::int16_t mode)
+{
+    if (mode != ScaleTwips && mode != ScalePixels)
+        throw RuntimeError("ScaleMode", "unsupported scale mode " + std::to_string(mode));
+    scaleMode_ = mode;
+}
+
+void Canvas::DrawWidth(std::int16_t width)
+{
+    if (width < 1)
+        throw RuntimeError("DrawWidth", "pen width must be at least 1, not " + std::to_string(width));
+    drawWidth_ = width;
+}
+
+void Canvas::DrawStyle(std::int16_t style)
+{
+    if (style < StyleSolid || style > StyleInsideSolid)
+        throw RuntimeError("DrawStyle", "unknown pen style " + std::to_string(style));
+    drawStyle_ = style;
+}
+
+raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
+{
+    if (color)
+        checkColor(*color, operation);
+    const Color c = color ? *color : form_.foreColor();
+    // A whole number of device pixels, the same all along the shape; the
+    // dot and dash patterns scale with it.
+    const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * picture_.devicePixelRatio())));
+    return { width, drawStyle_, toArgb(c) };
+}
+
+void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> color)
+{
+    requireFinite({ x1, y1, x2, y2 }, "Line");
+    const raster::Pen p = pen(color, "Line");
+    FrameClock& clock = form_.dispatcher().frameClock();
+    clock.beforeShape();
+    const double s = scale() * picture_.devicePixelRatio();
+    const bool changed = picture_.line({ x1 * s, y1 * s }, { x2 * s, y2 * s }, p);
+    drawn(changed);
+    clock.afterShape(changed);
+}
+
+void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
+{
+    requireFinite({ x, y, radius }, "Circle");
+    const raster::Pen p = pen(color, "Circle");
+    FrameClock& clock = form_.dispatcher().frameClock();
+    clock.beforeShape();
+    const double s = scale() * picture_.devicePixelRatio();
+    const bool changed = picture_.circle({ x * s, y * s }, radius * s, p);
+    drawn(changed);
+    clock.afterShape(changed);
+}
+
+void Canvas::drawn(bool changed)
+{
+    if (!changed || form_.dispatcher().busy())
+        return;
+    // Outside a handler the window system is free to paint it.
+    if (FormView* view = form_.view())
+        view->invalidate(picture_.takeDirty());
+}
+
+void Canvas::present(bool atOnce)
+{
+    if (!picture_.hasDirty())
+        return;
+    const PixelRect dirty = picture_.takeDirty();
+    if (form_.isLoaded())
+        if (FormView* view = form_.view())
+            view->present(dirty, atOnce);
+}
+
+} // namespace rt

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "core/forms/face.h"
+#include "core/forms/form_layout.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+class Form;
+
+// A control on a form, reached by its name. The properties are those a
+// handler may read or set; everything else stays as the layout made it.
+// Every change is passed on to the form's view.
+class Control {
+public:
+    Control(Form& form, const ControlSpec& layout);
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+    virtual ~Control() = default;
+
+    const std::string& name() const { return name_; }
+    ControlKind kind() const { return layout_.kind; }
+    const ControlSpec& layout() const { return layout_; }
+    Form& form() const { return form_; }
+
+    // The caption of a label, button or frame as shown (UTF-8); empty for
+    // kinds that have none.
+    const std::string& caption() const { return caption_; }
+
+    // The control's own Visible property (a control in a hidden frame keeps
+    // its own value).
+    bool isVisible() const { return visible_; }
+    void setVisible(bool visible);
+
+    // Place and size within the container, in pixels of the window.
+    PixelRect geometry() const { return geometry_; }
+    // Position within the container, in the form's current scale mode.
+    void setLeft(float left);
+    void setTop(float top);
+
+    // Whether the keyboard's focus can rest on it (Tab reaches it).
+    bool takesFocus() const;
+
+protected:
+    void changed(Property property);
+
+private:
+    Form& form_;
+    const ControlSpec& layout_;
+    std::string name_;
+    std::string caption_;
+    bool visible_;
+    PixelRect geometry_;
+};
+
+using Label = Control;
+using CommandButton = Control;
+using Frame = Control;
+
+// A text box keeps its text as stored; in a symbol font it shows the symbols
+// that the stored letters stand for.
+class TextBox : public Control {
+public:
+    TextBox(Form& form, const ControlSpec& layout);
+
+    const std::string& text() const { return text_; }
+    void setText(std::string_view text);
+    // The text as shown (UTF-8).
+    std::string shownText() const;
+
+    // The user edited the text.
+    void edited(std::string text) { text_ = std::move(text); }
+
+private:
+    std::string text_;
+};
+
+class OptionButton : public Control {
+public:
+    OptionButton(Form& form, const ControlSpec& layout) : Control(form, layout) { }
+
+    bool value() const { return value_; }
+    // Setting True selects this option and clears the others of its container.
+    void setValue(bool value);
+
+private:
+    bool value_ = false;
+};
+
+class ScrollBar : public Control {
+public:
+    ScrollBar(Form& form, const ControlSpec& layout);
+
+    std::int16_t value() const { return value_; }
+    // Raises Change when the value changes, as a move by the user does.
+    void setValue(std::int16_t value);
+    int minimum() const { return layout().min; }
+    int maximum() const { return layout().max; }
+
+private:
+    std::int16_t value_;
+};
+
+// Whole pixels for a length in twips, the nearest.
+constexpr int twipsToPixels(int twips) { return (twips + TwipsPerPixel / 2) / TwipsPerPixel; }
+
+} // namespace rt

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/forms/face.h"
+#include "core/forms/frame_clock.h"
+#include "core/forms/runtime_error.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+namespace rt {
+
+class Form;
+
+// Delivers events to their handlers one at a time. An event raised while a
+// handler runs waits, in order, until that handler returns. A RuntimeError,
+// or anything else a handler throws, ends that handler alone and is handed
+// to the reporter (the face, unless a test set its own); the program goes on
+// with the next event. Its frame clock decides when drawing reaches the
+// screen and when the window system is served.
+class Dispatcher {
+public:
+    using Handler = std::function<void()>;
+    using Reporter = std::function<void(const RuntimeError&)>;
+
+    explicit Dispatcher(Face& face);
+
+    void raise(Handler handler);
+    bool busy() const { return running_; }
+    // Counts the handlers started so far: a new value, a new handler.
+    std::uint64_t handlerNumber() const { return handlerNumber_; }
+
+    Face& face() { return face_; }
+    FrameClock& frameClock() { return clock_; }
+
+    // Replaces the face's reporting of errors.
+    void setReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+    // Replaces the face's ending of the program once no handler runs and no
+    // form is loaded any more.
+    void setOnAllUnloaded(std::function<void()> callback) { onAllUnloaded_ = std::move(callback); }
+
+    void attach(Form* form);
+    void detach(Form* form);
+    const std::vector<Form*>& forms() const { return forms_; }
+
+private:
+    void runPending();
+    void report(const RuntimeError& error);
+
+    Face& face_;
+    FrameClock clock_;
+    bool running_ = false;
+    std::uint64_t handlerNumber_ = 0;
+    std::deque<Handler> pending_;
+    std::vector<Form*> forms_;
+    Reporter reporter_;
+    std::function<void()> onAllUnloaded_;
+};
+
+} // namespace rt

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "core/drawing/geometry.h"
+#include "core/forms/runtime_error.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <thread>
+
+namespace rt {
+
+class Control;
+class Form;
+
+// The properties of a control that handlers may change and a face shows.
+enum class Property { Text, Visible, Position, Value };
+
+// What a face shows of one form: its window, its controls and its picture.
+// The form tells it what changed; the face never changes the form itself,
+// but hands the user's actions to it (Form::click, changeValue, editText,
+// requestClose).
+class FormView {
+public:
+    virtual ~FormView() = default;
+
+    virtual void changed(const Control& control, Property property) = 0;
+    // Load shows the window and gives the focus to the first control in tab
+    // order that can take it; Unload hides it.
+    virtual void shown(bool shown) = 0;
+    // Shows this part of the picture (in pixels of the window) now, or, where
+    // the face holds presents for the display's frames, on its next frame
+    // unless `atOnce` (the first answer to a press is not held back).
+    virtual void present(const PixelRect& pixels, bool atOnce) = 0;
+    // Shows this part of the picture when the window system next paints.
+    virtual void invalidate(const PixelRect& pixels) = 0;
+    // Device pixels per pixel of the window, on the screen the window is on.
+    virtual double devicePixelRatio() const = 0;
+    // The platform's foreground colour of a window, the pen colour of shapes
+    // drawn without one until a handler sets another.
+    virtual std::uint32_t defaultForeColor() const = 0;
+};
+
+// How a face's display takes frames.
+struct FrameTiming {
+    // The display's refresh period.
+    std::chrono::nanoseconds interval { 16'666'667 };
+    // Whether the face itself holds each present back until the display has
+    // shown the frame before (its window system's frame callbacks): the
+    // frame clock then hands it what changed more often than once a
+    // refresh, and the face shows it on the display's next frame.
+    bool throttled = false;
+};
+
+// A toolkit or a browser that shows the forms and serves the runtime.
+class Face {
+public:
+    virtual ~Face() = default;
+
+    virtual std::unique_ptr<FormView> createView(Form& form) = 0;
+    virtual FrameTiming frameTiming() const = 0;
+    // While a handler runs: lets the window system be served (repaints,
+    // pings, frames shown, the accessibility bus) without letting the user
+    // steer: user input waits, in order, until no handler runs.
+    virtual void serve() = 0;
+    // Waits until `deadline`; the default sleeps the thread.
+    virtual void sleepUntil(std::chrono::steady_clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+    // Reports a failed operation to the user and returns once they have
+    // seen it; input made meanwhile is handled afterwards.
+    virtual void report(const RuntimeError& error) = 0;
+    // A handler starts with no handler running before it (true), or the last
+    // waiting one has returned (false).
+    virtual void busyChanged(bool busy) = 0;
+    // No form is loaded and no handler runs: the program ends.
+    virtual void allUnloaded() = 0;
+};
+
+} // namespace rt

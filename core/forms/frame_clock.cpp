@@ -1,0 +1,102 @@
+#include "core/forms/frame_clock.h"
+
+#include "core/forms/canvas.h"
+#include "core/forms/dispatcher.h"
+#include "core/forms/form.h"
+
+#include <algorithm>
+
+namespace rt {
+
+namespace {
+
+// Where the face holds presents for the display's frames, it is served this
+// often, so that a frame callback is answered within a millisecond.
+constexpr std::chrono::milliseconds throttledBeat { 1 };
+
+} // namespace
+
+FrameClock::FrameClock(Dispatcher& dispatcher) : dispatcher_(dispatcher) { }
+
+void FrameClock::handlerStarted()
+{
+    const FrameTiming timing = dispatcher_.face().frameTiming();
+    interval_ = timing.interval;
+    throttled_ = timing.throttled;
+    firstShape_ = true;
+    nextFrame_ = Clock::now() + beat();
+}
+
+void FrameClock::handlerEnded()
+{
+    firstShape_ = false;
+    presentNow();
+}
+
+void FrameClock::beforeShape()
+{
+    if (!dispatcher_.busy())
+        return;
+    const Clock::time_point now = Clock::now();
+    if (now >= nextFrame_)
+        frame(now);
+}
+
+void FrameClock::afterShape(bool drew)
+{
+    if (!dispatcher_.busy() || !firstShape_ || !drew)
+        return;
+    // The handler's first shape: shown now, and the beat starts from here.
+    firstShape_ = false;
+    const Clock::time_point now = Clock::now();
+    presentNow(true);
+    dispatcher_.face().serve();
+    nextFrame_ = now + beat();
+}
+
+void FrameClock::waitUntil(Clock::time_point deadline)
+{
+    Face& face = dispatcher_.face();
+    for (;;) {
+        Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return;
+        if (dispatcher_.busy() && now >= nextFrame_) {
+            frame(now);
+            continue;
+        }
+        const bool frameFirst = dispatcher_.busy() && nextFrame_ < deadline;
+        const Clock::time_point wake = frameFirst ? nextFrame_ : deadline;
+        // A frame may come a little late; the deadline may not.
+        const Clock::time_point sleepTo = frameFirst ? wake : wake - SpinStretch;
+        if (sleepTo > now)
+            face.sleepUntil(sleepTo);
+        if (!frameFirst)
+            while (Clock::now() < deadline) { }
+    }
+}
+
+std::chrono::nanoseconds FrameClock::beat() const
+{
+    return throttled_ ? std::min<std::chrono::nanoseconds>(throttledBeat, interval_) : interval_;
+}
+
+void FrameClock::frame(Clock::time_point now)
+{
+    presentNow();
+    dispatcher_.face().serve();
+    // A fixed beat, not an interval restarted after each present, so that
+    // the time a present takes does not slow the rate down; a beat missed
+    // altogether (a long stretch of drawing) starts a new one.
+    nextFrame_ += beat();
+    if (nextFrame_ <= now)
+        nextFrame_ = now + beat();
+}
+
+void FrameClock::presentNow(bool atOnce)
+{
+    for (Form* form : dispatcher_.forms())
+        form->canvas().present(atOnce);
+}
+
+} // namespace rt

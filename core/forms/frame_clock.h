@@ -1,0 +1,58 @@
+#pragma once
+
+#include <chrono>
+
+namespace rt {
+
+class Dispatcher;
+
+// The one clock that decides when drawing reaches the screen and when the
+// window system is served while a handler runs:
+// - a handler's first shape is presented at once, so that a press shows its
+//   answer without waiting for a beat;
+// - after that, what was drawn is presented once a frame of the display,
+//   just before the first shape drawn in the new frame (so that a handler
+//   that pauses between bursts of drawing is shown as it stood when it
+//   paused) or during a wait of the pace;
+// - at each frame the window system is served (repaints of uncovered parts,
+//   the window manager's pings, the accessibility bus), user input excluded;
+// - where the face holds presents for the display's frames
+//   (FrameTiming::throttled), what changed is handed to it every few
+//   milliseconds, and it shows it on the display's next frame;
+// - at the end of each handler what it drew is presented;
+// - drawing outside a handler is left to the window system's next paint.
+class FrameClock {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    explicit FrameClock(Dispatcher& dispatcher);
+
+    void handlerStarted();
+    void handlerEnded();
+    // Around each shape a handler draws; `drew` says whether it changed a pixel.
+    void beforeShape();
+    void afterShape(bool drew);
+    // Waits until `deadline`, serving and presenting at every frame on the
+    // way. Sleeps between frames, and spins only the last stretch, where a
+    // sleep would overshoot.
+    void waitUntil(Clock::time_point deadline);
+
+    // Presents what every form drew, now, whatever the frame.
+    void presentNow(bool atOnce = false);
+
+    // How close to a deadline a wait stops sleeping and spins.
+    static constexpr std::chrono::microseconds SpinStretch { 50 };
+
+private:
+    void frame(Clock::time_point now);
+    // The time from one frame to the next.
+    std::chrono::nanoseconds beat() const;
+
+    Dispatcher& dispatcher_;
+    Clock::time_point nextFrame_;
+    std::chrono::nanoseconds interval_ {};
+    bool throttled_ = false;
+    bool firstShape_ = false;
+};
+
+} // namespace rt

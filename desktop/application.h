@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/forms/dispatcher.h"
+#include "desktop/desktop_face.h"
+
+#include <memory>
+
+class QApplication;
+
+namespace rt {
+
+class Form;
+
+// What the program file says about itself.
+struct ProgramIdentity {
+    const char* productName;
+    const char* version;
+    const char* internalName;
+    const char* companyName;
+    const char* const* const* iconImages; // the icon's images as XPM data, ending with nullptr
+};
+
+// The forms runtime of one program on the desktop: the Qt application, the
+// desktop face, its one dispatcher and the loop that waits for events. When no display can be reached it
+// says so in one line and ends the process with status 1.
+class Application {
+public:
+    Application(int& argc, char** argv, const ProgramIdentity& identity);
+    ~Application();
+
+    Dispatcher& dispatcher() { return dispatcher_; }
+
+    // Loads the form, then handles events until no form is loaded and no
+    // handler runs; returns the exit status.
+    int run(Form& form);
+
+private:
+    std::unique_ptr<QApplication> app_;
+    DesktopDispatcher dispatcher_;
+};
+
+// Sets what every runtime needs, for the program and for tests alike: the
+// identity, the default font and the window icon.
+void applyIdentity(const ProgramIdentity& identity);
+
+} // namespace rt

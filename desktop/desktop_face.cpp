@@ -1,0 +1,129 @@
+#include "desktop/desktop_face.h"
+
+#include "core/forms/dispatcher.h"
+#include "desktop/form_window.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+
+#include <sys/prctl.h>
+
+namespace rt {
+
+namespace {
+
+// Qt looks at the input it set aside while the window system was served only
+// when the event loop is woken; this makes sure it looks now, even if
+// nothing else arrives.
+void wakeEventLoop()
+{
+    if (QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance())
+        loop->wakeUp();
+}
+
+} // namespace
+
+DesktopFace::DesktopFace()
+{
+    // Sleeps of the steady pace end within microseconds of their deadline,
+    // not the default 50 us late, so that little of a wait needs spinning.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
+DesktopFace::~DesktopFace() = default;
+
+std::unique_ptr<FormView> DesktopFace::createView(Form& form)
+{
+    return std::make_unique<DesktopView>(*this, form);
+}
+
+FrameTiming DesktopFace::frameTiming() const
+{
+    FrameTiming timing;
+    // The refresh rate of the primary screen (X11 reads it from RandR); 60 a
+    // second where it is unknown or unlikely.
+    double rate = 0;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        rate = screen->refreshRate();
+    if (!(rate >= 20 && rate <= 500))
+        rate = 60;
+    timing.interval = std::chrono::nanoseconds(static_cast<std::int64_t>(std::llround(1e9 / rate)));
+    timing.throttled = holdsPresentsForFrames();
+    return timing;
+}
+
+bool DesktopFace::holdsPresentsForFrames() const
+{
+    // Asked of the application, which exists only once the face is made.
+    static const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    return wayland;
+}
+
+void DesktopFace::serve()
+{
+    if (serving_)
+        return;
+    serving_ = true;
+    served_ = true;
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    serving_ = false;
+}
+
+void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
+{
+    using namespace std::chrono;
+    if (!busy_ || serving_) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    serving_ = true;
+    served_ = true;
+    // Qt's timers count whole milliseconds: the event loop is left a little
+    // early, and the rest slept.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    for (;;) {
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
+        if (left < 2ms)
+            break;
+        wake.start(static_cast<int>(std::min<milliseconds::rep>(left.count() - 1, 1000)));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    }
+    serving_ = false;
+    std::this_thread::sleep_until(deadline);
+}
+
+void DesktopFace::report(const RuntimeError& error)
+{
+    // Input made while the handler ran is still waiting. The message box's own
+    // event loop would deliver it to the windows the box blocks, and they would
+    // drop it. Delivered now, it reaches its controls, which hand it to the
+    // dispatcher, still busy: it is handled, in order, once the box is
+    // acknowledged. Timers wait for the event loop.
+    wakeEventLoop();
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    const QString text = QString::fromStdString(error.operation()) + QStringLiteral(": ")
+        + QString::fromStdString(error.what());
+    QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);
+}
+
+void DesktopFace::busyChanged(bool busy)
+{
+    busy_ = busy;
+    if (busy || !served_)
+        return;
+    served_ = false;
+    wakeEventLoop();
+}
+
+void DesktopFace::allUnloaded() { QCoreApplication::exit(0); }
+
+} // namespace rt

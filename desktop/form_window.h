@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/forms/face.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+
+namespace rt {
+
+class Control;
+class Form;
+class DesktopFace;
+
+// The window of a form: shows the form's picture under its child controls
+// and hands a close request to the form.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(Form& form);
+
+    Form& form() const { return form_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool event(QEvent* event) override;
+
+private:
+    Form& form_;
+    QImage band_; // a band of an 8-bit picture in 32 bits, kept from paint to paint
+};
+
+// A form shown in Qt Widgets: its window, and a widget for each control
+// that mirrors the control's properties.
+class DesktopView : public QObject, public FormView {
+public:
+    DesktopView(DesktopFace& face, Form& form);
+    ~DesktopView() override;
+
+    void changed(const Control& control, Property property) override;
+    void shown(bool shown) override;
+    void present(const PixelRect& pixels, bool atOnce) override;
+    void invalidate(const PixelRect& pixels) override;
+    double devicePixelRatio() const override;
+    std::uint32_t defaultForeColor() const override;
+
+    FormWindow* window() const { return window_.get(); }
+    QWidget* widget(const Control& control) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    // Brings the picture to the window's device pixel ratio, when it changed.
+    void followDevicePixelRatio();
+    friend class FormWindow;
+
+    DesktopFace& face_;
+    Form& form_;
+    std::unique_ptr<FormWindow> window_;
+    std::map<const Control*, QWidget*> widgets_;
+    std::vector<QWidget*> tabOrder_;
+    PixelRect held_; // presented, waiting for the compositor's next frame
+};
+
+// The window and the widgets of forms and controls on the desktop.
+FormWindow* windowOf(const Form& form);
+QWidget* widgetOf(const Control& control);
+
+} // namespace rt

@@ -1,0 +1,43 @@
+#!/bin/bash
+# A steady pace hands its waits to the frame clock: at the slow end of the
+# scroll bar, where one step's count-down lasts seconds (30000 counts of
+# 100 us or of 1 ms), the window manager's pings are answered within 100 ms
+# and a part of the window that another window uncovers is painted again
+# within 50 ms, while the program uses little of a processor.
+source "$(dirname "$0")/lib.sh" || exit 2
+e2e_begin "$@"
+
+readonly MAX_PING_MS=100 MAX_REPAINT_MS=50 MAX_CPU_PERCENT=10
+
+e2e_start_xvfb
+for pace in 100us 1ms; do
+    e2e_log "pace $pace a count, delay 30000"
+    e2e_start_program --steady-pace=$pace
+    e2e_wait_window
+    e2e_set_longest_delay
+    e2e_keys shift+Tab shift+Tab space
+    # Into the first step's count-down, at least 3 s long.
+    sleep 0.5
+    cpu0=$(awk '{print $14 + $15}' "/proc/$E2E_PROGRAM_PID/stat")
+    started=$(e2e_now)
+    worst=0
+    for i in 1 2 3 4 5; do
+        ms=$(e2e_value ping_ms "$(e2e_probe ping)")
+        [[ $ms != none ]] || e2e_fail "$pace: ping $i during the count-down was not answered within 2 s"
+        (($(echo "$ms > $worst" | bc))) && worst=$ms
+        sleep 0.1
+    done
+    (($(echo "$worst <= $MAX_PING_MS" | bc))) || e2e_fail "$pace: a ping during the count-down took $worst ms"
+    e2e_pass "$pace: 5 pings during a step's count-down were answered, the slowest in $worst ms"
+    covered=$(e2e_value covered_pixels "$(e2e_probe cover 260 120 300 160 --after $MAX_REPAINT_MS)")
+    ((covered == 0)) || e2e_fail "$pace: $MAX_REPAINT_MS ms after another window left, $covered of its pixels still showed"
+    e2e_pass "$pace: $MAX_REPAINT_MS ms after another window over the picture left, it was painted there again"
+    cpu1=$(awk '{print $14 + $15}' "/proc/$E2E_PROGRAM_PID/stat")
+    elapsed=$(e2e_since "$started")
+    percent=$(echo "($cpu1 - $cpu0) * 100 / $(getconf CLK_TCK) * 100 / ($elapsed * 100)" | bc)
+    e2e_log "$pace: $((cpu1 - cpu0)) ticks of CPU in ${elapsed}s: ${percent}%"
+    ((percent <= MAX_CPU_PERCENT)) || e2e_fail "$pace: the program used ${percent}% of a processor while its count-down waited"
+    e2e_pass "$pace: the program used ${percent}% of a processor while its count-down waited"
+    e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "$pace: the program ended"
+    e2e_stop_program
+done

@@ -1,0 +1,67 @@
+#!/bin/bash
+# Frames on other compositors than weston, where they run here: the program,
+# pressing Start by itself (ondaro_autostart) at a steady 1 ms a step, commits
+# once for each frame the compositor shows and never while a frame callback
+# it asked for is outstanding, read from its own protocol log. mutter runs
+# headless with a virtual monitor. (kwin_wayland needs capabilities a root
+# sandbox cannot give it, and sway refuses to run as root: where either
+# starts, it is tested too.)
+source "$(dirname "$0")/lib.sh" || exit 2
+e2e_begin "$@"
+
+readonly MAX_EARLY_PERCENT=2 MIN_ONE_PER_FRAME=0.95
+
+compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null \
+    || e2e_skip "Qt's wayland platform (qt6-wayland) is not installed"
+
+# start_compositor NAME SOCKET: starts it in a runtime folder of its own.
+start_compositor() {
+    local name=$1 socket=$2 i
+    export XDG_RUNTIME_DIR=$E2E_WORK/$name-runtime WAYLAND_DISPLAY=$socket
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    case $name in
+    mutter)
+        dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 \
+            --wayland-display="$socket" </dev/null >"$E2E_WORK/$name.log" 2>&1 &
+        ;;
+    kwin)
+        dbus-run-session -- kwin_wayland --virtual --no-lockscreen --socket "$socket" --width 1024 --height 768 \
+            </dev/null >"$E2E_WORK/$name.log" 2>&1 &
+        ;;
+    esac
+    e2e_helper $!
+    for ((i = 0; i < 100; i++)); do
+        [[ -S $XDG_RUNTIME_DIR/$socket ]] && return 0
+        e2e_alive "${E2E_HELPER_PIDS[-1]}" || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+tested=0
+for name in mutter kwin; do
+    command -v "$([[ $name == kwin ]] && echo kwin_wayland || echo $name)" >/dev/null 2>&1 || {
+        e2e_log "$name is not installed"
+        continue
+    }
+    if ! start_compositor "$name" "ondaro-$name"; then
+        e2e_log "$name does not start here: $(tail -n2 "$E2E_WORK/$name.log" | tr '\n' ' ')"
+        continue
+    fi
+    unset DISPLAY
+    QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
+        timeout 60 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
+    status=$?
+    ((status == 0)) || e2e_fail "$name: the program ended with status $status"
+    frames=$(python3 "$(dirname "$0")/wayland_frames.py" "$E2E_WORK/$name-client.log" --step-ms 1)
+    e2e_log "$name: $(echo $frames)"
+    commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
+    ((commits > 100)) || e2e_fail "$name: only $commits commits in the client's log"
+    ((early * 100 <= commits * MAX_EARLY_PERCENT)) \
+        || e2e_fail "$name: $early of $commits commits were made while a frame callback was outstanding"
+    (($(echo "$one >= $MIN_ONE_PER_FRAME" | bc))) \
+        || e2e_fail "$name: only a share of $one of the compositor's frames got exactly one commit"
+    e2e_pass "$name: $commits commits, $early while a frame callback was outstanding, one commit for a share of $one of its frames"
+    tested=$((tested + 1))
+done
+((tested > 0)) || e2e_skip "no other Wayland compositor runs here"

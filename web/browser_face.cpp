@@ -1,0 +1,179 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "browser_face.h"
+
+#include "dom.h"
+#include "page_layout.h"
+
+#include <emscripten.h>
+
+#include "core/drawing/picture.h"
+#include "core/forms/canvas.h"
+#include "core/forms/controls.h"
+#include "core/forms/form.h"
+
+#include <cmath>
+#include <vector>
+
+namespace web {
+
+namespace {
+
+// The form whose window the page shows: the user's actions go to it.
+rt::Form* pageForm = nullptr;
+
+class PageView : public rt::FormView {
+public:
+    explicit PageView(rt::Form& form) : form_(form), ratio_(web::devicePixelRatio() > 0 ? web::devicePixelRatio() : 1)
+    {
+        const PageLayout page = pageLayout(form.layout());
+        createWindow(page.name, page.caption, page.width, page.height, page.background, page.color,
+            page.fontFamilies, page.fontPixels);
+        const rt::PixelRect device = rt::coveringPixels({ 0, 0, page.width, page.height }, ratio_);
+        sizeCanvas(device.width, device.height);
+        for (const ControlElement& e : page.controls)
+            createControl(e);
+    }
+
+    void changed(const rt::Control& control, rt::Property property) override
+    {
+        const std::string& name = control.name();
+        switch (property) {
+        case rt::Property::Text:
+            if (control.kind() == rt::ControlKind::TextBox)
+                setText(name, static_cast<const rt::TextBox&>(control).shownText());
+            break;
+        case rt::Property::Visible: setVisible(name, control.isVisible()); break;
+        case rt::Property::Position: setPosition(name, control.geometry().left, control.geometry().top); break;
+        case rt::Property::Value:
+            if (control.kind() == rt::ControlKind::OptionButton)
+                setChecked(name, static_cast<const rt::OptionButton&>(control).value());
+            else if (control.kind() == rt::ControlKind::HScrollBar)
+                setScrollValue(name, static_cast<const rt::ScrollBar&>(control).value());
+            break;
+        }
+    }
+
+    void shown(bool shown) override
+    {
+        if (shown) {
+            // The canvas holds the whole picture before the window first shows.
+            present({ 0, 0, form_.width(), form_.height() }, true);
+        }
+        showWindow(shown);
+        if (!shown)
+            return;
+        for (const rt::Control* c : form_.tabOrder()) {
+            if (shownOnScreen(*c)) {
+                focusControl(c->name());
+                break;
+            }
+        }
+    }
+
+    void present(const rt::PixelRect& pixels, bool) override
+    {
+        const rt::Image& image = form_.canvas().picture().image();
+        const rt::PixelRect r
+            = rt::coveringPixels(pixels, form_.canvas().picture().devicePixelRatio()).intersected(image.rect());
+        if (r.empty())
+            return;
+        rgba_.resize(static_cast<std::size_t>(r.width) * r.height * 4);
+        std::uint8_t* out = rgba_.data();
+        for (int y = r.top; y <= r.bottom(); ++y) {
+            for (int x = r.left; x <= r.right(); ++x) {
+                const rt::Rgb p = image.pixel(x, y);
+                *out++ = static_cast<std::uint8_t>(p >> 16);
+                *out++ = static_cast<std::uint8_t>(p >> 8);
+                *out++ = static_cast<std::uint8_t>(p);
+                *out++ = 255;
+            }
+        }
+        putPixels(rgba_.data(), r.width, r.left, r.top, r.width, r.height);
+    }
+
+    // The browser paints what the canvas holds at its next frame anyway.
+    void invalidate(const rt::PixelRect& pixels) override { present(pixels, false); }
+
+    double devicePixelRatio() const override { return ratio_; }
+
+    // The page's text colour, black, is the pen's too.
+    std::uint32_t defaultForeColor() const override { return 0; }
+
+private:
+    // Its own Visible, and that of the frame it may lie in.
+    bool shownOnScreen(const rt::Control& c) const
+    {
+        if (!c.isVisible())
+            return false;
+        const char* container = c.layout().container;
+        return !container || shownOnScreen(form_.control(container));
+    }
+
+    rt::Form& form_;
+    double ratio_;
+    std::vector<std::uint8_t> rgba_;
+};
+
+} // namespace
+
+std::unique_ptr<rt::FormView> BrowserFace::createView(rt::Form& form)
+{
+    pageForm = &form;
+    return std::make_unique<PageView>(form);
+}
+
+rt::FrameTiming BrowserFace::frameTiming() const { return {}; }
+
+void BrowserFace::serve() { yieldToBrowser(); }
+
+void BrowserFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
+{
+    const auto left = deadline - std::chrono::steady_clock::now();
+    // A timer fires late by a millisecond or more: it is asked for the whole
+    // milliseconds short of the deadline, and the clock spins the rest.
+    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left) - std::chrono::milliseconds(1);
+    if (whole.count() >= 1)
+        sleepFor(static_cast<int>(whole.count()));
+}
+
+void BrowserFace::report(const rt::RuntimeError& error)
+{
+    showMessage("Ondaro", error.operation() + ": " + error.what());
+}
+
+void BrowserFace::busyChanged(bool busy) { holdInput(busy); }
+
+void BrowserFace::allUnloaded() { ended(); }
+
+} // namespace web
+
+// The user's actions, from the page. A handler they start may let the
+// browser run before it returns, so the page calls them asynchronously.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void ondaro_click(const char* control)
+{
+    if (web::pageForm)
+        web::pageForm->click(control);
+}
+
+EMSCRIPTEN_KEEPALIVE void ondaro_change(const char* control, int value)
+{
+    if (web::pageForm)
+        web::pageForm->changeValue(control, value);
+}
+
+EMSCRIPTEN_KEEPALIVE void ondaro_edit(const char* control, const char* text)
+{
+    if (web::pageForm)
+        web::pageForm->editText(control, text);
+}
+
+EMSCRIPTEN_KEEPALIVE void ondaro_close()
+{
+    if (web::pageForm)
+        web::pageForm->requestClose();
+}
+
+} // extern "C"
