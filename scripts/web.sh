@@ -31,6 +31,8 @@ emcmake cmake -S "$root/web" -B "$build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Releas
   -DPython3_EXECUTABLE="$python" >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build/wasm" >&2
 cp "$build/wasm/ondaro.html" "$build/ondaro.html"
+# The page the tests of a failing run open.
+cp "$build/wasm/ondaro_failing_run.html" "$build/ondaro_failing_run.html"
 echo "$build/ondaro.html"
 if $open; then
   xdg-open "$build/ondaro.html" >/dev/null 2>&1 &

@@ -17,14 +17,14 @@ export const browsers = {
 // Exit status of a test that cannot run here (CTest's SKIP_RETURN_CODE).
 export const SKIPPED = 77;
 
-export function pagePath() {
-  const file = process.env.ONDARO_PAGE;
-  if (!file || !fs.existsSync(file)) throw new Error(`no page at ONDARO_PAGE=${file}`);
+export function pagePath(variable = 'ONDARO_PAGE') {
+  const file = process.env[variable];
+  if (!file || !fs.existsSync(file)) throw new Error(`no page at ${variable}=${file}`);
   return file;
 }
 
-export function pageUrl(query = '') {
-  return pathToFileURL(pagePath()).href + query;
+export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
+  return pathToFileURL(pagePath(variable)).href + query;
 }
 
 // A browser, or null (with the reason printed) when it is not installed and
@@ -61,7 +61,8 @@ export async function launch(name) {
 
 // Opens the page in a new tab at a device pixel ratio, with no network at
 // all: any request that leaves the file is refused and recorded.
-export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800 } = {}) {
+// `variable` names the environment variable that holds the page's path.
+export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE' } = {}) {
   const page = await browser.newPage();
   await page.setViewport({ width, height, deviceScaleFactor: ratio });
   const requests = [];
@@ -77,7 +78,7 @@ export async function openPage(browser, { query = '', ratio = 1, width = 1000, h
   });
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
-  await page.goto(pageUrl(query), { waitUntil: 'load' });
+  await page.goto(pageUrl(query, variable), { waitUntil: 'load' });
   return { page, requests, errors };
 }
 
