@@ -22,6 +22,12 @@ namespace {
 // The form whose window the page shows: the user's actions go to it.
 rt::Form* pageForm = nullptr;
 
+// A colour as the canvas's pixel bytes R, G, B, A read as a little-endian word.
+constexpr std::uint32_t canvasWord(rt::Rgb c)
+{
+    return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16) | 0xFF000000u;
+}
+
 class PageView : public rt::FormView {
 public:
     explicit PageView(rt::Form& form) : form_(form), ratio_(web::devicePixelRatio() > 0 ? web::devicePixelRatio() : 1)
@@ -78,18 +84,27 @@ public:
             = rt::coveringPixels(pixels, form_.canvas().picture().devicePixelRatio()).intersected(image.rect());
         if (r.empty())
             return;
-        rgba_.resize(static_cast<std::size_t>(r.width) * r.height * 4);
-        std::uint8_t* out = rgba_.data();
-        for (int y = r.top; y <= r.bottom(); ++y) {
-            for (int x = r.left; x <= r.right(); ++x) {
-                const rt::Rgb p = image.pixel(x, y);
-                *out++ = static_cast<std::uint8_t>(p >> 16);
-                *out++ = static_cast<std::uint8_t>(p >> 8);
-                *out++ = static_cast<std::uint8_t>(p);
-                *out++ = 255;
+        // The canvas takes bytes R, G, B, A: one little-endian word a pixel.
+        rgba_.resize(static_cast<std::size_t>(r.width) * r.height);
+        std::uint32_t* out = rgba_.data();
+        if (image.format() == rt::Image::Format::Indexed8) {
+            std::uint32_t table[rt::Image::MaxColours] = {};
+            const std::vector<rt::Rgb>& colours = image.colourTable();
+            for (std::size_t i = 0; i < colours.size(); ++i)
+                table[i] = canvasWord(colours[i]);
+            for (int y = r.top; y <= r.bottom(); ++y) {
+                const std::uint8_t* row = image.row(y) + r.left;
+                for (int x = 0; x < r.width; ++x)
+                    *out++ = table[row[x]];
+            }
+        } else {
+            for (int y = r.top; y <= r.bottom(); ++y) {
+                const std::uint32_t* row = image.rgbRow(y) + r.left;
+                for (int x = 0; x < r.width; ++x)
+                    *out++ = canvasWord(row[x]);
             }
         }
-        putPixels(rgba_.data(), r.width, r.left, r.top, r.width, r.height);
+        putPixels(reinterpret_cast<const std::uint8_t*>(rgba_.data()), r.width, r.left, r.top, r.width, r.height);
     }
 
     // The browser paints what the canvas holds at its next frame anyway.
@@ -112,7 +127,7 @@ private:
 
     rt::Form& form_;
     double ratio_;
-    std::vector<std::uint8_t> rgba_;
+    std::vector<std::uint32_t> rgba_;
 };
 
 } // namespace
