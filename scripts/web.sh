@@ -14,7 +14,7 @@ open=false
 for arg in "$@"; do
   case "$arg" in
     --open) open=true ;;
-    -h|--help) sed -n '3,8p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '5,9p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "web.sh: unknown option '$arg'" >&2; exit 2 ;;
   esac
 done
