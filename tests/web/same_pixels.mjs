@@ -13,7 +13,9 @@ import { runEnded } from './run.mjs';
 function desktopPicture(ratio) {
   const file = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'ondaro-picture-')), 'desktop.ppm');
   execFileSync(process.env.ONDARO_DESKTOP_PICTURE, [file], {
-    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_SCALE_FACTOR: String(ratio), LC_ALL: 'C' },
+    // In a sanitizer build its leaks are no matter of this test.
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', QT_SCALE_FACTOR: String(ratio), LC_ALL: 'C',
+      ASAN_OPTIONS: `${process.env.ASAN_OPTIONS ? process.env.ASAN_OPTIONS + ':' : ''}detect_leaks=0` },
     stdio: ['ignore', 'inherit', 'inherit'],
   });
   const data = fs.readFileSync(file);
