@@ -2,8 +2,10 @@
 
 #include "fonts.h"
 #include "form.h"
+#include "window_watch.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -116,6 +118,15 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     QApplication::setQuitOnLastWindowClosed(false);
     applyIdentity(identity);
     dispatcher_.setOnAllUnloaded([] { QCoreApplication::exit(0); });
+    // During a run the pointer says that the program works and that input
+    // waits, but that the window may be looked at.
+    dispatcher_.addBusyObserver([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
+    watchWindowsOfForms(dispatcher_);
 }
 
 Application::~Application() = default;

@@ -1,5 +1,6 @@
 #include "dispatcher.h"
 
+#include "accessibility.h"
 #include "form.h"
 
 #include <QAbstractEventDispatcher>
@@ -73,6 +74,7 @@ void Dispatcher::runPending()
     running_ = false;
     if (served_) {
         served_ = false;
+        busyChanged(false);
         wakeEventLoop();
     }
 
@@ -86,9 +88,18 @@ void Dispatcher::serveWindowSystem()
     if (!running_ || serving_)
         return;
     serving_ = true;
-    served_ = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    if (!served_) {
+        served_ = true;
+        busyChanged(true);
+    }
+    serveWindowSystemWhileAsked();
     serving_ = false;
+}
+
+void Dispatcher::busyChanged(bool busy)
+{
+    for (const auto& observer : busyObservers_)
+        observer(busy);
 }
 
 void Dispatcher::report(const RuntimeError& error)

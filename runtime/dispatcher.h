@@ -30,6 +30,13 @@ public:
     // Called once no handler runs and no form is loaded any more.
     void setOnAllUnloaded(std::function<void()> callback) { onAllUnloaded_ = std::move(callback); }
 
+    // Adds a callback told when the program gets busy and when it is free
+    // again: true when a round of handlers first serves the window system
+    // (a handler that keeps drawing, a run), false when that round ends.
+    // Rounds that end without serving it (a scroll bar's Change) tell
+    // nothing.
+    void addBusyObserver(std::function<void(bool)> observer) { busyObservers_.push_back(std::move(observer)); }
+
     // While a handler runs: lets the window system be served without
     // letting the user steer. Exposed windows are repainted, the window
     // manager's pings answered, the display connection flushed and its
@@ -52,6 +59,8 @@ private:
     std::vector<Form*> forms_;
     Reporter reporter_;
     std::function<void()> onAllUnloaded_;
+    std::vector<std::function<void(bool)>> busyObservers_;
+    void busyChanged(bool busy);
 };
 
 } // namespace rt

@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "window_watch.h"
+
+#include "dispatcher.h"
+#include "form_widget.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QSet>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace rt {
+
+namespace {
+
+class WindowWatch : public QAbstractNativeEventFilter {
+public:
+    explicit WindowWatch(Dispatcher& dispatcher) : dispatcher_(dispatcher) { }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t")
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const auto kind = static_cast<std::uint8_t>(event->response_type & ~0x80);
+        if (kind == 0) {
+            const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
+            return gone_.contains(error->resource_id);
+        }
+        if (kind != XCB_DESTROY_NOTIFY)
+            return false;
+        const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
+        auto* window = dynamic_cast<FormWidget*>(QWidget::find(destroyed->window));
+        if (!window || destroyed->event != destroyed->window)
+            return false;
+        gone_.insert(destroyed->window);
+        if (dispatcher_.busy()) {
+            std::fflush(nullptr);
+            _exit(0);
+        }
+        window->close();
+        return true;
+    }
+
+private:
+    Dispatcher& dispatcher_;
+    QSet<std::uint32_t> gone_;
+};
+
+} // namespace
+
+void watchWindowsOfForms(Dispatcher& dispatcher)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    static WindowWatch watch(dispatcher);
+    QCoreApplication::instance()->installNativeEventFilter(&watch);
+}
+
+} // namespace rt
