@@ -8,7 +8,6 @@
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QSet>
 #include <QWidget>
 
 #include <xcb/xcb.h>
@@ -30,28 +29,27 @@ public:
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         const auto kind = static_cast<std::uint8_t>(event->response_type & ~0x80);
-        if (kind == 0) {
-            const auto* error = reinterpret_cast<const xcb_generic_error_t*>(event);
-            return gone_.contains(error->resource_id);
-        }
         if (kind != XCB_DESTROY_NOTIFY)
             return false;
         const auto* destroyed = reinterpret_cast<const xcb_destroy_notify_event_t*>(event);
         auto* window = dynamic_cast<FormWidget*>(QWidget::find(destroyed->window));
         if (!window || destroyed->event != destroyed->window)
             return false;
-        gone_.insert(destroyed->window);
         if (dispatcher_.busy()) {
+            // A handler cannot be stopped halfway, and the program keeps
+            // nothing that would need saving. _exit, not exit: the handler
+            // and Qt are still in the middle of their work, and tearing down
+            // the program's globals under them could crash.
             std::fflush(nullptr);
             _exit(0);
         }
+        // As a close request: the form unloads, and the program ends.
         window->close();
-        return true;
+        return false;
     }
 
 private:
     Dispatcher& dispatcher_;
-    QSet<std::uint32_t> gone_;
 };
 
 } // namespace

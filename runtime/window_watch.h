@@ -11,9 +11,9 @@ class Dispatcher;
 // windowclose` does), with status 0: while no handler runs, the form is
 // closed, which unloads it; during a run the process ends at once, since
 // the user can no longer see or stop the run, and a program that draws
-// into no window until its run is over would look hung. The X errors of
-// Qt's own later requests for the vanished window are expected and not
-// reported. Does nothing on other platforms. Called once per program.
+// into no window until its run is over would look hung. A run notices at
+// its next present, when the window system is served. Does nothing on other
+// platforms. Called once per program.
 void watchWindowsOfForms(Dispatcher& dispatcher);
 
 } // namespace rt

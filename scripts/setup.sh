@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   g++ cmake ninja-build qt6-base-dev libbenchmark-dev
+  # the X events that tell of a window destroyed from outside
+  libxcb1-dev
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
   # end-to-end tests in a real X window, their screenshots, timing and the
@@ -18,6 +20,8 @@ packages=(
   # the window read as a screen reader reads it, over AT-SPI in a D-Bus
   # session of the test's own
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # and heard, by a real screen reader
+  orca
   # the Debian package: built with the libraries' dependencies worked out,
   # checked, installed and started
   dpkg-dev file lintian appstream desktop-file-utils man-db
