@@ -12,8 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRect>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPen>
 #include <QWidget>
 
 #include <chrono>
@@ -33,11 +32,12 @@ protected:
     {
         if (!hasFocus())
             return;
-        QStylePainter painter(this);
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = rect().adjusted(1, 1, -1, -1);
-        painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+        // An outline in the highlight colour, two pixels wide: the style's
+        // own focus frame may tint the whole picture.
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
     }
     void focusInEvent(QFocusEvent* event) override
     {
