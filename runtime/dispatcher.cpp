@@ -106,6 +106,11 @@ void Dispatcher::report(const RuntimeError& error)
 {
     // What the handler drew up to the failing call stays and is shown.
     presentAll();
+    // The run is over; the report waits for the user, who may act on it.
+    if (served_) {
+        served_ = false;
+        busyChanged(false);
+    }
     try {
         reporter_(error);
     } catch (...) {

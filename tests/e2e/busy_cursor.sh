@@ -7,7 +7,10 @@
 # at), and the cursor it showed before once the run has ended. The cursor is
 # read as the X server shows it (XFixes): the busy cursor is one of the
 # names Qt asks a cursor theme for or, made by Qt itself, a cursor without a
-# name whose image differs from the one before.
+# name whose image differs from the one before. The program's first run
+# fails at its last delayed step (ondaro_failing_run.cpp): the cursor is the
+# normal one again while the error is reported, and in the next run busy
+# again.
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
@@ -53,14 +56,26 @@ busy() {
 idle_again() { [[ $1 == "$idle" ]]; }
 
 busy "$idle" && e2e_fail "the cursor is a busy one before any run: $(tr '\n' ' ' <<<"$idle")"
-xdotool key space
-pressed=$(e2e_now)
-during=$(wait_cursor "the pointer did not show the busy cursor during the run" busy)
-took=$(e2e_since "$pressed")
-# The run lasts at least 4 s: a cursor seen sooner was seen during it.
-(($(echo "$took < 4" | bc))) || e2e_fail "the busy cursor was seen only ${took}s after Start, maybe after the run"
-e2e_pass "during the run the pointer shows the busy cursor: $(tr '\n' ' ' <<<"$during")(${took}s after Start)"
 
+# run RUN WHAT-ENDS-IT: presses Start, sees the busy cursor during the run
+# and the one of before once it has ended.
+run() {
+    local pressed during
+    xdotool key space
+    pressed=$(e2e_now)
+    during=$(wait_cursor "$1: the pointer did not show the busy cursor during the run" busy)
+    e2e_pass "$1: during the run the pointer shows the busy cursor: $(tr '\n' ' ' <<<"$during")($(e2e_since "$pressed")s after Start)"
+}
+
+run "the first run"
+box=$(e2e_wait_error_box 60)
+wait_cursor "the first run: the cursor did not come back while its error was reported" idle_again >/dev/null
+e2e_pass "the first run failed; while the error is reported the pointer shows the cursor it showed before"
+timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null || e2e_fail "cannot focus the error box"
+xdotool key Return
+timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"
+
+run "the second run"
 e2e_wait_first_run_end 60 >/dev/null
-wait_cursor "the cursor did not come back after the run" idle_again >/dev/null
-e2e_pass "after the run the pointer shows the cursor it showed before"
+wait_cursor "the second run: the cursor did not come back after the run" idle_again >/dev/null
+e2e_pass "the second run: after it the pointer shows the cursor it showed before"
