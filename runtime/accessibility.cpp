@@ -106,6 +106,7 @@ void announce(NotificationWidget* shown, NotificationWidget* hidden)
 // each to the GUI thread as a queued call.
 class RequestCounter : public QObject {
 public:
+    using QObject::QObject;
     unsigned long count = 0;
 
 protected:
@@ -158,13 +159,16 @@ void serveWindowSystemWhileAsked()
         QCoreApplication::processEvents(flags);
         return;
     }
-    static RequestCounter* counter = [] {
-        auto* c = new RequestCounter;
-        QCoreApplication::instance()->installEventFilter(c);
-        return c;
-    }();
-    // A request answered, the next comes within a round trip over the bus:
-    // well within a millisecond, also on a loaded machine.
+    // Owned by the application, so that a new application gets a new one.
+    static QPointer<RequestCounter> counter;
+    if (!counter) {
+        counter = new RequestCounter(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(counter);
+    }
+    // A request answered, the next comes within a round trip over the bus,
+    // usually well within a millisecond; one that comes later waits for the
+    // next frame. (Other queued calls count too: at worst they keep this
+    // loop going for a millisecond.)
     constexpr auto Pause = std::chrono::milliseconds(1);
     constexpr auto Budget = Canvas::PresentInterval / 2;
     const Clock::time_point start = Clock::now();

@@ -40,8 +40,10 @@ public:
     // While a handler runs: lets the window system be served without
     // letting the user steer. Exposed windows are repainted, the window
     // manager's pings answered, the display connection flushed and its
-    // buffers released; keys, buttons, the pointer, the wheel and close
-    // requests wait, in order, until no handler runs.
+    // buffers released, a screen reader's requests answered (a burst of
+    // them at once, see serveWindowSystemWhileAsked); keys, buttons, the
+    // pointer, the wheel and close requests wait, in order, until no
+    // handler runs.
     void serveWindowSystem();
 
     void attach(Form* form);
@@ -51,6 +53,7 @@ private:
     void runPending();
     void report(const RuntimeError& error);
     void presentAll();
+    void busyChanged(bool busy);
 
     bool running_ = false;
     bool serving_ = false;
@@ -60,7 +63,6 @@ private:
     Reporter reporter_;
     std::function<void()> onAllUnloaded_;
     std::vector<std::function<void(bool)>> busyObservers_;
-    void busyChanged(bool busy);
 };
 
 } // namespace rt
