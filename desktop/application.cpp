@@ -2,8 +2,10 @@
 
 #include "core/forms/form.h"
 #include "desktop/fonts.h"
+#include "desktop/window_watch.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
@@ -129,6 +131,15 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     // The program ends when its form unloads, not when a window closes.
     QApplication::setQuitOnLastWindowClosed(false);
     applyIdentity(identity);
+    // During a run the pointer says that the program works and that input
+    // waits, but that the window may be looked at.
+    dispatcher_.addBusyObserver([](bool busy) {
+        if (busy)
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
+    watchWindowsOfForms(dispatcher_);
 }
 
 Application::~Application() = default;

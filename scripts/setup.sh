@@ -8,6 +8,8 @@ packages=(
   g++ cmake ninja-build qt6-base-dev libbenchmark-dev
   # WebAssembly: the core's sine and cosine are tested there too, under node
   emscripten nodejs
+  # the X events that tell of a window destroyed from outside
+  libxcb1-dev
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
   # end-to-end tests in a real X window, their screenshots, timing and the
@@ -20,6 +22,8 @@ packages=(
   # the window read as a screen reader reads it, over AT-SPI in a D-Bus
   # session of the test's own
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # and heard, by a real screen reader
+  orca
   # the Debian package: built with the libraries' dependencies worked out,
   # checked, installed and started
   dpkg-dev file lintian appstream desktop-file-utils man-db git

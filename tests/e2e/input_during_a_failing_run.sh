@@ -15,22 +15,6 @@ readonly CASES='
 exit_after_the_error        exit
 close_after_the_error       close'
 
-# wait_error_box SECONDS: waits for the message box (titled with the
-# program's name alone) and prints its window id.
-wait_error_box() {
-    local limit=$1 start id
-    e2e_allow "$limit"
-    start=$(e2e_now)
-    while :; do
-        e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended instead of reporting the error"
-        for id in $(xdotool search --onlyvisible --name '^Ondaro$' 2>/dev/null); do
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
-        done
-        (($(echo "$(e2e_since "$start") > $limit" | bc))) && e2e_fail "no error box appeared within ${limit}s"
-        sleep 0.1
-    done
-}
-
 failing_case() {
     local name=$1 how=$2 box shown acknowledged
     e2e_log "case $name"
@@ -44,7 +28,7 @@ failing_case() {
         exit) e2e_click_exit ;;
         close) e2e_close_window ;;
     esac
-    box=$(wait_error_box 60)
+    box=$(e2e_wait_error_box 60)
     shown=$(e2e_now)
     timeout 5 import -silent -window "$box" "ppm:$E2E_WORK/$name-error-box.ppm" 2>>"$E2E_WORK/import.log" \
         || e2e_fail "$name: cannot capture the error box"

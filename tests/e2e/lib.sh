@@ -376,6 +376,22 @@ e2e_wait_window() {
 
 e2e_title() { xdotool getwindowname "$E2E_WIN"; }
 
+# e2e_wait_error_box SECONDS: waits for the message box (titled with the
+# program's name alone) and prints its window id.
+e2e_wait_error_box() {
+    local limit=$1 start id
+    e2e_allow "$limit"
+    start=$(e2e_now)
+    while :; do
+        e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended instead of reporting the error"
+        for id in $(xdotool search --onlyvisible --name '^Ondaro$' 2>/dev/null); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+        done
+        (($(echo "$(e2e_since "$start") > $limit" | bc))) && e2e_fail "no error box appeared within ${limit}s"
+        sleep 0.1
+    done
+}
+
 # Prints "WIDTHxHEIGHT" of the window. With no window manager there is no
 # frame, so this is the client area.
 e2e_client_size() {

@@ -3,13 +3,16 @@
 // the runtime reports it in its message box, as it reports any failure. The
 // count is put back as the next run begins. The shipped program has no way to
 // fail a run (its controls store only numbers), hence this program for the
-// end-to-end test of input made during a failing run.
+// end-to-end tests of a failing run.
 
+#include "app/command_line.h"
 #include "app/program.h"
 #include "core/forms/canvas.h"
 #include "core/forms/form.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,10 +57,16 @@ private:
 
 } // namespace
 
+// Takes the program's own options, --steady-pace among them.
 int main(int argc, char** argv)
 {
+    const ondaro::CommandLine command = ondaro::parseCommandLine(std::vector<std::string>(argv, argv + argc));
+    if (command.action != ondaro::CommandLine::Action::Run) {
+        std::fputs(command.text.c_str(), stderr);
+        return ondaro::BadCommandLine;
+    }
     rt::Application app(argc, argv, ondaro::identity());
-    auto form = ondaro::createFrmOndaro(app.dispatcher());
+    auto form = ondaro::createFrmOndaro(app.dispatcher(), command.pace);
     SpoilOneRun spoiler(*form);
     form->setSurface(&spoiler);
     const int status = app.run(*form);
