@@ -3,6 +3,8 @@
 #include "support.h"
 
 #include "core/drawing/raster.h"
+#include "reference_raster.h"
+#include "replay.h"
 #include "runtime/canvas.h"
 
 #include <QElapsedTimer>
@@ -96,6 +98,8 @@ private slots:
     void aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One_data();
     void aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One();
     void anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept();
+
+    void aWholeRunIsThePixelsOfTheStampingRasteriserAtRatios1To3();
 };
 
 void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen_data()
@@ -496,5 +500,35 @@ void RasterTest::anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept
     }
 }
 
-QTEST_GUILESS_MAIN(RasterTest)
+void RasterTest::aWholeRunIsThePixelsOfTheStampingRasteriserAtRatios1To3()
+{
+    // The drawing of a press of Start, played back at each ratio as the
+    // canvas draws it: lines as runs, and lines stamped pixel by pixel.
+    test::Ondaro f;
+    f.load();
+    f.pressStart();
+    QVERIFY(f.errors.empty());
+    const std::vector<rt::DrawCall> calls = f.recorder.calls();
+    QVERIFY(calls.size() > 30000);
+    const rt::Picture& picture = f.form->canvas().picture();
+    for (double ratio : { 1.0, 1.5, 2.0, 3.0 }) {
+        const rt::PixelRect device = rt::coveringPixels(rt::PixelRect { 0, 0, picture.width(), picture.height() }, ratio);
+        rt::Image runs = rt::Image::rgb32(device.width, device.height, background);
+        rt::Image stamped = runs;
+        test::replay(
+            calls, ratio, ink,
+            [&](rt::PointF from, rt::PointF to, const Pen& pen) {
+                rt::raster::line(runs, from, to, pen);
+                reference::line(stamped, from, to, pen);
+            },
+            [&](rt::PointF centre, double radius, const Pen& pen) {
+                rt::raster::circle(runs, centre, radius, pen);
+                rt::raster::circle(stamped, centre, radius, pen);
+            });
+        const QString difference = test::firstDifference(test::toQImage(runs), test::toQImage(stamped));
+        QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1, %2").arg(ratio).arg(difference)));
+    }
+}
+
+QTEST_MAIN(RasterTest)
 #include "raster_test.moc"
