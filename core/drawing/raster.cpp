@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace rt::raster {
@@ -75,10 +76,20 @@ private:
     double period_ = 0;
 };
 
+// A run of pixels across the line: offset du along it, dv0 to dv1 across.
+struct Across {
+    int du, dv0, dv1;
+};
+
 // The pixels a pen of `width` covers about one pixel of a line: the offsets
 // (du, dv) of a width x width block, rounded from width 4 on. The block is
 // the same seen along either axis, and in each of its columns du a run of
 // dv: from low(du) to high(du), never empty.
+//
+// A line's pixels mostly follow each other one step along u and at most one
+// across: then the stamp about a pixel adds to the one before only the few
+// pixels of its leading edge, worked out here once as runs for each of the
+// three steps.
 class Stamp {
 public:
     explicit Stamp(int width) : width_(width), lo_(-(width - 1) / 2)
@@ -94,20 +105,52 @@ public:
                     low_[i] = std::min(low_[i], dv);
                     high_[i] = std::max(high_[i], dv);
                 }
+            whole_[i] = { du, low_[i], high_[i] };
+        }
+        for (int e = -1; e <= 1; ++e) {
+            // The pixels q of the stamp for which q + (1, e) is not in it.
+            std::vector<Across>& runs = edges_[e + 1];
+            for (int i = 0; i < width; ++i) {
+                const int du = lo_ + i;
+                if (i + 1 == width) {
+                    runs.push_back(whole_[i]);
+                    continue;
+                }
+                const int coveredLo = low_[i + 1] - e, coveredHi = high_[i + 1] - e;
+                if (low_[i] < coveredLo)
+                    runs.push_back({ du, low_[i], std::min(high_[i], coveredLo - 1) });
+                if (high_[i] > coveredHi)
+                    runs.push_back({ du, std::max(low_[i], coveredHi + 1), high_[i] });
+            }
         }
     }
 
     int width() const { return width_; }
     // The first offset along either axis; the last is first() + width() - 1.
     int first() const { return lo_; }
-    // The run of the column at offset first() + i.
-    int low(int i) const { return low_[i]; }
-    int high(int i) const { return high_[i]; }
+    // The whole stamp, column by column.
+    std::span<const Across> whole() const { return { whole_.data(), static_cast<std::size_t>(width_) }; }
+    // What the stamp about a pixel adds to the stamp about the pixel one step
+    // before it along u and `across` (-1, 0 or 1) before it across.
+    std::span<const Across> edge(int across) const { return edges_[across + 1]; }
+
+    // The stamp of each width, made once.
+    static const Stamp& of(int width)
+    {
+        static const std::array<Stamp, 16> stamps = [] {
+            return [&]<std::size_t... i>(std::index_sequence<i...>) {
+                return std::array<Stamp, 16> { Stamp(static_cast<int>(i) + 1)... };
+            }(std::make_index_sequence<16>());
+        }();
+        return stamps[static_cast<std::size_t>(std::clamp(width, 1, 16) - 1)];
+    }
 
 private:
     // Widths beyond 16 are drawn as 16: wider pens would only ever be blots.
     int width_, lo_;
     int low_[16], high_[16];
+    std::array<Across, 16> whole_ {};
+    std::array<std::vector<Across>, 3> edges_;
 };
 
 // The one way the shapes write pixels, all alike: the pen's colour into a
@@ -151,7 +194,14 @@ public:
             return;
         if (!bits_)
             begin();
-        std::fill(row(y) + x0, row(y) + x1 + 1, value_);
+        Pixel* p = row(y);
+        if (x1 - x0 < 16) {
+            // Most runs are a few pixels: a call to memset costs more.
+            for (int x = x0; x <= x1; ++x)
+                p[x] = value_;
+        } else {
+            std::fill(p + x0, p + x1 + 1, value_);
+        }
         touch(x0, x1, y, y);
     }
 
@@ -169,6 +219,32 @@ public:
         for (int y = y0; y <= y1; ++y)
             row(y)[x] = value_;
         touch(x, x, y0, y1);
+    }
+
+    // The same without clipping or noting what they write, for shapes known
+    // to lie inside the image, which note it themselves (see inside()).
+    void runInside(int y, int x0, int x1)
+    {
+        Pixel* p = row(y);
+        for (int x = x0; x <= x1; ++x)
+            p[x] = value_;
+    }
+    void columnInside(int x, int y0, int y1)
+    {
+        for (int y = y0; y <= y1; ++y)
+            row(y)[x] = value_;
+    }
+    // Whether [x0, x1] x [y0, y1] lies inside the image; if so, it is noted
+    // as written, and the shape must write pixels in each of its rows and
+    // columns, with runInside and columnInside only.
+    bool inside(int x0, int x1, int y0, int y1)
+    {
+        if (x0 < 0 || y0 < 0 || x1 >= width_ || y1 >= height_ || x0 > x1 || y0 > y1)
+            return false;
+        if (!bits_)
+            begin();
+        touch(x0, x1, y0, y1);
+        return true;
     }
 
     PixelRect touched() const
@@ -429,43 +505,20 @@ struct LinePixel {
     int u, v;
 };
 
-// The runs of `stamp` about every pixel of `line` (sorted by u), one column
-// of u at a time: the columns a stamp reaches from each pixel, within
-// [0, uExtent), each the union of the runs of the few stamps that reach it.
-// `across(u, v0, v1)` fills rows v0 to v1 of column u.
-template <class Across> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, int uExtent, Across across)
+// The stamp about every pixel of `line`, in order of u: the whole stamp at
+// a pixel that does not follow the one before by a single step, its leading
+// edge at one that does. Every pixel of the union is written, and only those:
+// a pixel first covered by the stamp about line pixel i is not covered by the
+// one about i - 1. `across(u, v0, v1)` fills rows v0 to v1 of column u.
+template <class Across> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, Across across)
 {
-    if (line.empty())
-        return;
-    const int w = stamp.width(), lo = stamp.first(), hi = lo + w - 1;
-    const int uFirst = std::max(line.front().u + lo, 0), uLast = std::min(line.back().u + hi, uExtent - 1);
-    struct Run {
-        int v0, v1;
-    };
-    // At most one pixel a column, two where both ends share one.
-    std::array<Run, 17> runs;
-    std::size_t first = 0;
-    for (int u = uFirst; u <= uLast; ++u) {
-        while (first < line.size() && line[first].u < u - hi)
-            ++first;
-        int n = 0;
-        for (std::size_t i = first; i < line.size() && line[i].u <= u - lo; ++i) {
-            const int column = u - line[i].u - lo;
-            const Run run { line[i].v + stamp.low(column), line[i].v + stamp.high(column) };
-            // In order of v0, as they mostly come already.
-            int at = n++;
-            while (at > 0 && runs[at - 1].v0 > run.v0) {
-                runs[at] = runs[at - 1];
-                --at;
-            }
-            runs[at] = run;
-        }
-        for (int i = 0; i < n;) {
-            Run merged = runs[i++];
-            while (i < n && runs[i].v0 <= merged.v1 + 1)
-                merged.v1 = std::max(merged.v1, runs[i++].v1);
-            across(u, merged.v0, merged.v1);
-        }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const LinePixel p = line[i];
+        std::span<const rt::raster::Across> runs = stamp.whole();
+        if (i > 0 && p.u == line[i - 1].u + 1 && std::abs(p.v - line[i - 1].v) <= 1)
+            runs = stamp.edge(p.v - line[i - 1].v);
+        for (const rt::raster::Across& r : runs)
+            across(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
     }
 }
 
@@ -503,7 +556,8 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
 
     // The line's pixels in order of u, for a wide pen; a thin one sets them
     // as they come.
-    thread_local std::vector<LinePixel> line;
+    thread_local std::vector<LinePixel> buffer;
+    std::vector<LinePixel>& line = buffer;
     line.clear();
     const bool thin = width == 1;
     auto plot = [&](int u, int v) {
@@ -515,12 +569,27 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
             pixels.set(v, u);
     };
     auto finish = [&] {
-        if (!thin) {
-            const Stamp stamp(width);
+        if (thin || line.empty())
+            return pixels.touched();
+        const Stamp& stamp = Stamp::of(width);
+        // The stamps' bounds: every pixel of the line's, widened by a whole
+        // stamp, whose middle rows and columns are whole.
+        int vMin = INT_MAX, vMax = INT_MIN;
+        for (const LinePixel& p : line) {
+            vMin = std::min(vMin, p.v);
+            vMax = std::max(vMax, p.v);
+        }
+        const int lo = stamp.first(), hi = lo + width - 1;
+        const int u0 = line.front().u + lo, u1 = line.back().u + hi, v0 = vMin + lo, v1 = vMax + hi;
+        if (alongX ? pixels.inside(u0, u1, v0, v1) : pixels.inside(v0, v1, u0, u1)) {
             if (alongX)
-                stampRuns(line, stamp, uExtent, [&](int u, int v0, int v1) { pixels.column(u, v0, v1); });
+                stampRuns(line, stamp, [&](int u, int a, int b) { pixels.columnInside(u, a, b); });
             else
-                stampRuns(line, stamp, uExtent, [&](int u, int v0, int v1) { pixels.run(u, v0, v1); });
+                stampRuns(line, stamp, [&](int u, int a, int b) { pixels.runInside(u, a, b); });
+        } else if (alongX) {
+            stampRuns(line, stamp, [&](int u, int a, int b) { pixels.column(u, a, b); });
+        } else {
+            stampRuns(line, stamp, [&](int u, int a, int b) { pixels.run(u, a, b); });
         }
         return pixels.touched();
     };
@@ -696,7 +765,12 @@ std::vector<Span> ringSpans(double cx, double cy, double radius, int width, int 
 // out anew each time.
 class RingCache {
 public:
-    const std::vector<Span>& get(double cx, double cy, double radius, int penWidth, int width, int height)
+    struct Ring {
+        std::vector<Span> spans;
+        int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN; // their bounds
+    };
+
+    const Ring& get(double cx, double cy, double radius, int penWidth, int width, int height)
     {
         const Key key { cx, cy, radius, penWidth, width, height };
         ++clock_;
@@ -704,15 +778,22 @@ public:
         for (Entry& e : entries_) {
             if (e.key == key) {
                 e.used = clock_;
-                return e.spans;
+                return e.ring;
             }
             if (e.used < oldest->used)
                 oldest = &e;
         }
         oldest->key = key;
         oldest->used = clock_;
-        oldest->spans = ringSpans(cx, cy, radius, width, height, penWidth);
-        return oldest->spans;
+        Ring& ring = oldest->ring;
+        ring = { ringSpans(cx, cy, radius, width, height, penWidth) };
+        for (const Span& s : ring.spans) {
+            ring.left = std::min(ring.left, s.x0);
+            ring.right = std::max(ring.right, s.x1);
+            ring.top = std::min(ring.top, s.y);
+            ring.bottom = std::max(ring.bottom, s.y);
+        }
+        return ring;
     }
 
 private:
@@ -724,7 +805,7 @@ private:
     struct Entry {
         Key key;
         std::uint64_t used = 0;
-        std::vector<Span> spans;
+        Ring ring;
     };
     std::array<Entry, 8> entries_; // the least recently used one gives way
     std::uint64_t clock_ = 0;
@@ -732,9 +813,14 @@ private:
 
 // The ring's rows in ink, the pattern measured along the circle of radius r.
 template <class Pixels>
-PixelRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pattern, PointF centre, double r)
+PixelRect ringInto(Pixels& pixels, const RingCache::Ring& ring, const Pattern& pattern, PointF centre, double r)
 {
-    for (const Span& s : spans) {
+    if (pattern.solid() && pixels.inside(ring.left, ring.right, ring.top, ring.bottom)) {
+        for (const Span& s : ring.spans)
+            pixels.runInside(s.y, s.x0, s.x1);
+        return pixels.touched();
+    }
+    for (const Span& s : ring.spans) {
         if (pattern.solid()) {
             pixels.run(s.y, s.x0, s.x1);
             continue;
@@ -758,8 +844,8 @@ PixelRect circle(Image& image, PointF centre, double radius, const Pen& pen)
     const Pattern pattern(pen.style, width);
     const double r = std::abs(radius);
     thread_local RingCache cache;
-    const std::vector<Span>& spans = cache.get(centre.x, centre.y, r, width, image.width(), image.height());
-    return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, spans, pattern, centre, r); });
+    const RingCache::Ring& ring = cache.get(centre.x, centre.y, r, width, image.width(), image.height());
+    return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, ring, pattern, centre, r); });
 }
 
 } // namespace rt::raster
