@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
@@ -122,6 +123,9 @@ public:
                 if (high_[i] > coveredHi)
                     runs.push_back({ du, std::max(low_[i], coveredHi + 1), high_[i] });
             }
+            for (const Across& r : runs)
+                for (int dv = r.dv0; dv <= r.dv1; ++dv)
+                    edgePixels_[e + 1].push_back({ r.du, dv });
         }
     }
 
@@ -133,6 +137,8 @@ public:
     // What the stamp about a pixel adds to the stamp about the pixel one step
     // before it along u and `across` (-1, 0 or 1) before it across.
     std::span<const Across> edge(int across) const { return edges_[across + 1]; }
+    // The same pixel by pixel, as (du, dv).
+    std::span<const std::pair<int, int>> edgePixels(int across) const { return edgePixels_[across + 1]; }
 
     // The stamp of each width, made once.
     static const Stamp& of(int width)
@@ -151,6 +157,7 @@ private:
     int low_[16], high_[16];
     std::array<Across, 16> whole_ {};
     std::array<std::vector<Across>, 3> edges_;
+    std::array<std::vector<std::pair<int, int>>, 3> edgePixels_;
 };
 
 // The one way the shapes write pixels, all alike: the pen's colour into a
@@ -194,14 +201,7 @@ public:
             return;
         if (!bits_)
             begin();
-        Pixel* p = row(y);
-        if (x1 - x0 < 16) {
-            // Most runs are a few pixels: a call to memset costs more.
-            for (int x = x0; x <= x1; ++x)
-                p[x] = value_;
-        } else {
-            std::fill(p + x0, p + x1 + 1, value_);
-        }
+        fill(row(y) + x0, x1 - x0 + 1);
         touch(x0, x1, y, y);
     }
 
@@ -216,24 +216,37 @@ public:
             return;
         if (!bits_)
             begin();
-        for (int y = y0; y <= y1; ++y)
-            row(y)[x] = value_;
+        columnInside(x, y0, y1);
         touch(x, x, y0, y1);
     }
 
     // The same without clipping or noting what they write, for shapes known
     // to lie inside the image, which note it themselves (see inside()).
-    void runInside(int y, int x0, int x1)
-    {
-        Pixel* p = row(y);
-        for (int x = x0; x <= x1; ++x)
-            p[x] = value_;
-    }
+    void runInside(int y, int x0, int x1) { fill(row(y) + x0, x1 - x0 + 1); }
     void columnInside(int x, int y0, int y1)
     {
-        for (int y = y0; y <= y1; ++y)
-            row(y)[x] = value_;
+        // In locals: a store of a byte may alias the members.
+        const std::size_t stride = stride_;
+        const Pixel value = value_;
+        std::uint8_t* p = reinterpret_cast<std::uint8_t*>(row(y0) + x);
+        for (int y = y0; y <= y1; ++y, p += stride)
+            *reinterpret_cast<Pixel*>(p) = value;
     }
+    // The distance in bytes from a pixel to the one dx right and dy down.
+    std::ptrdiff_t offset(int dx, int dy) const
+    {
+        return static_cast<std::ptrdiff_t>(dx) * static_cast<std::ptrdiff_t>(sizeof(Pixel))
+            + static_cast<std::ptrdiff_t>(dy) * static_cast<std::ptrdiff_t>(stride_);
+    }
+    // The pixels at `offsets` from (x, y), all inside.
+    void setInside(int x, int y, std::span<const std::ptrdiff_t> offsets)
+    {
+        const Pixel value = value_;
+        std::uint8_t* at = reinterpret_cast<std::uint8_t*>(row(y) + x);
+        for (const std::ptrdiff_t o : offsets)
+            *reinterpret_cast<Pixel*>(at + o) = value;
+    }
+
     // Whether [x0, x1] x [y0, y1] lies inside the image; if so, it is noted
     // as written, and the shape must write pixels in each of its rows and
     // columns, with runInside and columnInside only.
@@ -265,6 +278,30 @@ private:
 
     Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<std::size_t>(y) * stride_); }
 
+    // n >= 1 pixels from p. Most runs are a few pixels, for which a call to
+    // memset or a loop costs more than two stores of 8 bytes that overlap.
+    void fill(Pixel* p, int n)
+    {
+        const Pixel value = value_;
+        const std::uint64_t pattern = pattern8_;
+        const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Pixel);
+        if (bytes > 16) {
+            std::fill(p, p + n, value);
+            return;
+        }
+        auto* b = reinterpret_cast<std::uint8_t*>(p);
+        if (bytes >= 8) {
+            std::memcpy(b, &pattern, 8);
+            std::memcpy(b + bytes - 8, &pattern, 8);
+        } else if (bytes >= 4) {
+            std::memcpy(b, &pattern, 4);
+            std::memcpy(b + bytes - 4, &pattern, 4);
+        } else {
+            for (int i = 0; i < n; ++i)
+                p[i] = value;
+        }
+    }
+
     void touch(int x0, int x1, int y0, int y1)
     {
         left_ = std::min(left_, x0);
@@ -275,6 +312,7 @@ private:
 
     Image& image_;
     Pixel value_;
+    std::uint64_t pattern8_ = sizeof(Pixel) == 1 ? 0x0101010101010101u * value_ : 0x0000000100000001u * value_;
     Before first_;
     Rgb colour_; // as the table holds it
     std::uint8_t* bits_ = nullptr; // until the first pixel is written
@@ -582,10 +620,31 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
         const int lo = stamp.first(), hi = lo + width - 1;
         const int u0 = line.front().u + lo, u1 = line.back().u + hi, v0 = vMin + lo, v1 = vMax + hi;
         if (alongX ? pixels.inside(u0, u1, v0, v1) : pixels.inside(v0, v1, u0, u1)) {
-            if (alongX)
-                stampRuns(line, stamp, [&](int u, int a, int b) { pixels.columnInside(u, a, b); });
-            else
-                stampRuns(line, stamp, [&](int u, int a, int b) { pixels.runInside(u, a, b); });
+            // Inside, each edge is the same few pixels at the same distances
+            // in memory from the line's pixel: written one by one.
+            std::array<std::array<std::ptrdiff_t, 4 * 16>, 3> offsets;
+            std::array<std::size_t, 3> counts {};
+            for (int e = 0; e < 3; ++e)
+                for (const auto& [du, dv] : stamp.edgePixels(e - 1))
+                    offsets[e][counts[e]++] = alongX ? pixels.offset(du, dv) : pixels.offset(dv, du);
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const LinePixel p = line[i];
+                const int e = i > 0 && p.u == line[i - 1].u + 1 ? p.v - line[i - 1].v : 2;
+                if (e >= -1 && e <= 1) {
+                    const std::span<const std::ptrdiff_t> edge(offsets[e + 1].data(), counts[e + 1]);
+                    if (alongX)
+                        pixels.setInside(p.u, p.v, edge);
+                    else
+                        pixels.setInside(p.v, p.u, edge);
+                    continue;
+                }
+                for (const rt::raster::Across& r : stamp.whole()) {
+                    if (alongX)
+                        pixels.columnInside(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
+                    else
+                        pixels.runInside(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
+                }
+            }
         } else if (alongX) {
             stampRuns(line, stamp, [&](int u, int a, int b) { pixels.column(u, a, b); });
         } else {
@@ -703,9 +762,10 @@ private:
 // outer edge, and in a row that the ring crosses without holding a pixel
 // centre on one side, the pixel the circle itself crosses it in. Rows 0 to
 // height - 1, columns -1 to width.
-std::vector<Span> ringSpans(double cx, double cy, double radius, int width, int height, int penWidth)
+// Into `spans`, whose memory is used again from ring to ring.
+void ringSpans(std::vector<Span>& spans, double cx, double cy, double radius, int width, int height, int penWidth)
 {
-    std::vector<Span> spans;
+    spans.clear();
     const Ring ring(cx, cy, radius, penWidth / 2.0);
     const int lo = -1, hi = width;
     const double outer = ring.outerEstimate();
@@ -757,7 +817,6 @@ std::vector<Span> ringSpans(double cx, double cy, double radius, int width, int 
             spans.push_back({ y, x, x });
         }
     }
-    return spans;
 }
 
 // A run draws the same circles again and again (the vector's circle at every
@@ -786,7 +845,9 @@ public:
         oldest->key = key;
         oldest->used = clock_;
         Ring& ring = oldest->ring;
-        ring = { ringSpans(cx, cy, radius, width, height, penWidth) };
+        ringSpans(ring.spans, cx, cy, radius, width, height, penWidth);
+        ring.left = ring.top = INT_MAX;
+        ring.right = ring.bottom = INT_MIN;
         for (const Span& s : ring.spans) {
             ring.left = std::min(ring.left, s.x0);
             ring.right = std::max(ring.right, s.x1);
