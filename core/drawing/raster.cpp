@@ -594,21 +594,25 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
 
     // The line's pixels in order of u, for a wide pen; a thin one sets them
     // as they come.
-    thread_local std::vector<LinePixel> buffer;
-    std::vector<LinePixel>& line = buffer;
-    line.clear();
+    // (At most one for each u the walk below may take, and the two ends.)
     const bool thin = width == 1;
+    thread_local std::vector<LinePixel> buffer;
+    if (!thin && buffer.size() < static_cast<std::size_t>(uExtent) + 2 * reach + 4)
+        buffer.resize(static_cast<std::size_t>(uExtent) + 2 * reach + 4);
+    LinePixel* const pixelsOfLine = buffer.data();
+    std::size_t count = 0;
     auto plot = [&](int u, int v) {
         if (!thin)
-            line.push_back({ u, v });
+            pixelsOfLine[count++] = { u, v };
         else if (alongX)
             pixels.set(u, v);
         else
             pixels.set(v, u);
     };
     auto finish = [&] {
-        if (thin || line.empty())
+        if (thin || count == 0)
             return pixels.touched();
+        const std::span<const LinePixel> line(pixelsOfLine, count);
         const Stamp& stamp = Stamp::of(width);
         // The stamps' bounds: every pixel of the line's, widened by a whole
         // stamp, whose middle rows and columns are whole.
