@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace rt {
@@ -27,7 +28,12 @@ void FormWidget::paintEvent(QPaintEvent* event)
         return;
     // The screen may have another device pixel ratio than when the canvas
     // was made (the window moved to another screen, or its scale changed).
-    canvas_->setDevicePixelRatio(devicePixelRatioF());
+    try {
+        canvas_->setDevicePixelRatio(devicePixelRatioF());
+    } catch (const std::bad_alloc&) {
+        // No memory for the picture at the new ratio: it stays at its own,
+        // which the paint below scales to the window.
+    }
     const Image& image = canvas_->picture().image();
     const double ratio = canvas_->picture().devicePixelRatio();
     // A 32-bit picture is handed to Qt as it is, wrapped without a copy. An

@@ -548,14 +548,14 @@ struct LinePixel {
 // edge at one that does. Every pixel of the union is written, and only those:
 // a pixel first covered by the stamp about line pixel i is not covered by the
 // one about i - 1. `across(u, v0, v1)` fills rows v0 to v1 of column u.
-template <class Across> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, Across across)
+template <class Fill> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, Fill across)
 {
     for (std::size_t i = 0; i < line.size(); ++i) {
         const LinePixel p = line[i];
-        std::span<const rt::raster::Across> runs = stamp.whole();
+        std::span<const Across> runs = stamp.whole();
         if (i > 0 && p.u == line[i - 1].u + 1 && std::abs(p.v - line[i - 1].v) <= 1)
             runs = stamp.edge(p.v - line[i - 1].v);
-        for (const rt::raster::Across& r : runs)
+        for (const Across& r : runs)
             across(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
     }
 }
@@ -626,7 +626,7 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
         if (alongX ? pixels.inside(u0, u1, v0, v1) : pixels.inside(v0, v1, u0, u1)) {
             // Inside, each edge is the same few pixels at the same distances
             // in memory from the line's pixel: written one by one.
-            std::array<std::array<std::ptrdiff_t, 4 * 16>, 3> offsets;
+            std::array<std::array<std::ptrdiff_t, 16 * 16>, 3> offsets; // an edge is part of a stamp
             std::array<std::size_t, 3> counts {};
             for (int e = 0; e < 3; ++e)
                 for (const auto& [du, dv] : stamp.edgePixels(e - 1))
@@ -642,7 +642,7 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
                         pixels.setInside(p.v, p.u, edge);
                     continue;
                 }
-                for (const rt::raster::Across& r : stamp.whole()) {
+                for (const Across& r : stamp.whole()) {
                     if (alongX)
                         pixels.columnInside(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
                     else
