@@ -560,6 +560,52 @@ template <class Fill> void stampRuns(std::span<const LinePixel> line, const Stam
     }
 }
 
+// A run draws the same wide lines again (each vector is drawn in white a
+// few steps later, where it stood): the pixels of the last few are kept, so
+// that their walk is not taken anew.
+class LineCache {
+public:
+    struct Key {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        int width = 0;
+        std::int16_t style = -1;
+        int imageWidth = 0, imageHeight = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        std::uint64_t used = 0;
+        bool ready = false; // whether pixels[0, count) are the line's
+        std::size_t count = 0;
+        std::vector<LinePixel> pixels; // only ever grows
+    };
+
+    // The entry for `key`, ready if the line was drawn lately; otherwise
+    // the least recently used one, given to `key`, not ready.
+    Entry& get(const Key& key)
+    {
+        ++clock_;
+        Entry* oldest = &entries_[0];
+        for (Entry& e : entries_) {
+            if (e.key == key) {
+                e.used = clock_;
+                return e;
+            }
+            if (e.used < oldest->used)
+                oldest = &e;
+        }
+        oldest->key = key;
+        oldest->used = clock_;
+        oldest->ready = false;
+        oldest->count = 0;
+        return *oldest;
+    }
+
+private:
+    std::array<Entry, 32> entries_;
+    std::uint64_t clock_ = 0;
+};
+
 template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF to, const Pen& pen)
 {
     const int width = widthOf(pen);
@@ -592,14 +638,16 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
         return u >= uLo && u <= uHi && v >= vLo && v <= vHi && pattern.on(phase(u));
     };
 
-    // The line's pixels in order of u, for a wide pen; a thin one sets them
-    // as they come.
-    // (At most one for each u the walk below may take, and the two ends.)
+    // The line's pixels in order of u, for a wide pen, kept for the same
+    // line drawn again; a thin pen sets them as they come.
     const bool thin = width == 1;
-    thread_local std::vector<LinePixel> buffer;
-    if (!thin && buffer.size() < static_cast<std::size_t>(uExtent) + 2 * reach + 4)
-        buffer.resize(static_cast<std::size_t>(uExtent) + 2 * reach + 4);
-    LinePixel* const pixelsOfLine = buffer.data();
+    thread_local LineCache cache;
+    LineCache::Entry* const kept = thin ? nullptr
+                                        : &cache.get({ from.x, from.y, to.x, to.y, width, pen.style, pixels.width(), pixels.height() });
+    // (At most one for each u the walk below may take, and the two ends.)
+    if (kept && !kept->ready && kept->pixels.size() < static_cast<std::size_t>(uExtent) + 2 * reach + 4)
+        kept->pixels.resize(static_cast<std::size_t>(uExtent) + 2 * reach + 4);
+    LinePixel* const pixelsOfLine = kept ? kept->pixels.data() : nullptr;
     std::size_t count = 0;
     auto plot = [&](int u, int v) {
         if (!thin)
@@ -610,9 +658,15 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
             pixels.set(v, u);
     };
     auto finish = [&] {
-        if (thin || count == 0)
+        if (thin)
             return pixels.touched();
-        const std::span<const LinePixel> line(pixelsOfLine, count);
+        if (!kept->ready) {
+            kept->count = count;
+            kept->ready = true;
+        }
+        if (kept->count == 0)
+            return pixels.touched();
+        const std::span<const LinePixel> line(pixelsOfLine, kept->count);
         const Stamp& stamp = Stamp::of(width);
         // The stamps' bounds: every pixel of the line's, widened by a whole
         // stamp, whose middle rows and columns are whole.
@@ -656,6 +710,9 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
         }
         return pixels.touched();
     };
+
+    if (kept && kept->ready)
+        return finish();
 
     // The end pixels, the lower u first and the other after the walk.
     const double fa = std::floor(av), fb = std::floor(bv);
@@ -824,8 +881,8 @@ void ringSpans(std::vector<Span>& spans, double cx, double cy, double radius, in
 }
 
 // A run draws the same circles again and again (the vector's circle at every
-// step); the rows of the last few rings are kept so that they are not worked
-// out anew each time.
+// step, each point again in white ten steps later); the rows of the last 64
+// rings are kept so that they are not worked out anew each time.
 class RingCache {
 public:
     struct Ring {
@@ -872,7 +929,7 @@ private:
         std::uint64_t used = 0;
         Ring ring;
     };
-    std::array<Entry, 8> entries_; // the least recently used one gives way
+    std::array<Entry, 64> entries_; // the least recently used one gives way
     std::uint64_t clock_ = 0;
 };
 
