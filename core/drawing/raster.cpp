@@ -238,13 +238,27 @@ public:
         return static_cast<std::ptrdiff_t>(dx) * static_cast<std::ptrdiff_t>(sizeof(Pixel))
             + static_cast<std::ptrdiff_t>(dy) * static_cast<std::ptrdiff_t>(stride_);
     }
-    // The pixels at `offsets` from (x, y), all inside.
+    // The pixels at `offsets` from (x, y), all inside. The stores are
+    // unrolled for the few pixels of a line's edge: a loop costs as much as
+    // they do.
     void setInside(int x, int y, std::span<const std::ptrdiff_t> offsets)
     {
         const Pixel value = value_;
         std::uint8_t* at = reinterpret_cast<std::uint8_t*>(row(y) + x);
-        for (const std::ptrdiff_t o : offsets)
-            *reinterpret_cast<Pixel*>(at + o) = value;
+        const std::ptrdiff_t* o = offsets.data();
+        std::size_t n = offsets.size();
+        for (; n >= 8; n -= 8, o += 8)
+            store<8>(at, o, value);
+        switch (n) {
+        case 7: store<7>(at, o, value); break;
+        case 6: store<6>(at, o, value); break;
+        case 5: store<5>(at, o, value); break;
+        case 4: store<4>(at, o, value); break;
+        case 3: store<3>(at, o, value); break;
+        case 2: store<2>(at, o, value); break;
+        case 1: store<1>(at, o, value); break;
+        default: break;
+        }
     }
 
     // Whether [x0, x1] x [y0, y1] lies inside the image; if so, it is noted
@@ -277,6 +291,13 @@ private:
     }
 
     Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<std::size_t>(y) * stride_); }
+
+    template <std::size_t N> static void store(std::uint8_t* at, const std::ptrdiff_t* o, Pixel value)
+    {
+        [&]<std::size_t... i>(std::index_sequence<i...>) {
+            ((*reinterpret_cast<Pixel*>(at + o[i]) = value), ...);
+        }(std::make_index_sequence<N>());
+    }
 
     // n >= 1 pixels from p. Most runs are a few pixels, for which a call to
     // memset or a loop costs more than two stores of 8 bytes that overlap.
