@@ -795,3 +795,21 @@ e2e_vector_pixels() {
     done
     convert "${ops[@]}" -format '%[fx:round(mean*w*h)]\n' info: 2>>"$E2E_WORK/convert.log"
 }
+
+# e2e_expect_wayland_frames WHAT LOG: reads a client's own protocol log
+# (WAYLAND_DEBUG=1) with wayland_frames.py, a run at 1 ms a step, and fails
+# unless it committed more than 100 times, at most 2 % of them while a frame
+# callback it asked for was outstanding, and exactly once for at least 95 %
+# of the compositor's frames.
+e2e_expect_wayland_frames() {
+    local what=$1 frames commits early one
+    frames=$(python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_frames.py" "$2" --step-ms 1)
+    e2e_log "$what: $(echo $frames)"
+    commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
+    ((commits > 100)) || e2e_fail "$what: only $commits commits in the client's log"
+    ((early * 100 <= commits * 2)) \
+        || e2e_fail "$what: $early of $commits commits were made while a frame callback was outstanding"
+    (($(echo "$one >= 0.95" | bc))) \
+        || e2e_fail "$what: only a share of $one of the compositor's frames got exactly one commit"
+    e2e_pass "$what: $commits commits, $early while a frame callback was outstanding, one commit for a share of $one of the compositor's frames"
+}
