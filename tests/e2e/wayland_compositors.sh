@@ -48,6 +48,7 @@ for name in mutter kwin; do
     fi
     unset DISPLAY
     QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
         timeout 120 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
     status=$?
     ((status == 0)) || e2e_fail "$name: the program ended with status $status"
