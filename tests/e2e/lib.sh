@@ -216,13 +216,14 @@ e2e_wait_gone() {
     done
 }
 
-# Starts Xvfb on a free display of its own choosing and exports DISPLAY.
+# e2e_start_xvfb [SCREEN]: starts Xvfb on a free display of its own choosing
+# and exports DISPLAY; SCREEN is WIDTHxHEIGHTxDEPTH, 1024x768x24 if not given.
 # -noreset: by default the server resets whenever its last client leaves, as
 # between two starts of the program, and refuses connections meanwhile.
 e2e_start_xvfb() {
     local numfile=$E2E_WORK/display i
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset \
         3>"$numfile" </dev/null >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     echo "$E2E_XVFB_PID" >"$E2E_WORK/xvfb.pid"
