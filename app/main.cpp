@@ -31,6 +31,7 @@ try {
 
     rt::Application app(argc, argv, ondaro::identity());
     app.ensureWindowFits(ondaro::frmOndaroLayout());
+    app.warnOfMissingFonts(ondaro::frmOndaroLayout());
     auto form = ondaro::createFrmOndaro(app.dispatcher(), command.pace);
     return app.run(*form);
 } catch (const std::bad_alloc&) {

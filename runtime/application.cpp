@@ -18,6 +18,7 @@
 #include <exception>
 #include <new>
 #include <string>
+#include <vector>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -269,6 +270,19 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
 }
 
 Application::~Application() = default;
+
+void Application::warnOfMissingFonts(const FormSpec& layout) const
+{
+    // The default font, then every control's.
+    std::vector<FontSpec> fonts { defaultFontSpec };
+    for (const ControlSpec& control : layout.controls) {
+        if (control.font)
+            fonts.push_back(*control.font);
+    }
+    const QString warning = missingFontsWarning(fonts);
+    if (!warning.isEmpty())
+        writeToStandardError(QStringLiteral("%1: %2\n").arg(QString::fromUtf8(programName), warning));
+}
 
 void Application::ensureWindowFits(const FormSpec& layout) const
 {

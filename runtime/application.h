@@ -38,6 +38,11 @@ public:
     // To be called before the form is made.
     void ensureWindowFits(const FormSpec& layout) const;
 
+    // Writes one warning to standard error if fonts this layout names are
+    // missing with no face of the same measures to stand in (see
+    // missingFontsWarning).
+    void warnOfMissingFonts(const FormSpec& layout) const;
+
     // Loads the form, then handles events until no form is loaded and no
     // handler runs; returns the exit status.
     int run(Form& form);
