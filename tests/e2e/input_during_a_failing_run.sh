@@ -5,7 +5,7 @@
 # window, made after it ends the program with status 0 once that run is done.
 # The program under test is Ondaro whose first run finds no number in the
 # delay count at its last delayed step (ondaro_failing_run.cpp). At delay
-# 30000 and a steady pace of 50 ns a count, that is 6 s after the press:
+# 30000 and a steady pace of 25 ns a count, that is 3 s after the press:
 # the input is made while the run lasts, and the test makes sure the program
 # has read it before the error box is up (the box would take it otherwise,
 # as a modal box does).
@@ -36,13 +36,14 @@ wait_error_box() {
 }
 
 failing_case() {
-    local name=$1 how=$2 box shown acknowledged ms
+    local name=$1 how=$2 box shown acknowledged ms clicked
     e2e_log "case $name"
-    e2e_start_program --steady-pace=50ns
+    e2e_start_program --steady-pace=25ns
     e2e_wait_window
     e2e_set_longest_delay
     e2e_burst_start "$name"
     e2e_click_start # the run that fails at the end of its first pass
+    clicked=$(e2e_now)
     e2e_click_start # waits for it
     case $how in
         exit) e2e_click_exit ;;
@@ -55,7 +56,7 @@ failing_case() {
     [[ $ms != none ]] || e2e_fail "$name: a ping after the input was not answered within 2 s"
     [[ -z $(xdotool search --onlyvisible --name '^Ondaro$' 2>/dev/null) ]] \
         || e2e_fail "$name: the error box was up before the program had read the input; the run was too short to test this"
-    e2e_pass "$name: the program read the input during the run (a ping after it was answered in $ms ms)"
+    e2e_pass "$name: the program read the input during the run (a ping after it was answered in $ms ms, $(e2e_since "$clicked")s after the press)"
     box=$(wait_error_box 60)
     shown=$(e2e_now)
     timeout 5 import -silent -window "$box" "ppm:$E2E_WORK/$name-error-box.ppm" 2>>"$E2E_WORK/import.log" \
