@@ -304,7 +304,19 @@ int Application::run(Form& form)
     form.load();
     if (!form.isLoaded())
         return 0;
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Qt 6.4's Wayland platform can hang for ever tearing its display down:
+    // the main thread waits for the Wayland event thread, which waits in
+    // wl_display_read_events for a read the main thread had prepared (seen
+    // in 3 of 20 exits on two loaded cores). The compositor frees all a
+    // client's resources when its connection closes, so on Wayland the
+    // program ends here, as Qt itself does when the compositor goes away.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::exit(status);
+    }
+    return status;
 }
 
 } // namespace rt
