@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <span>
 #include <string_view>
 
 namespace rt {
@@ -13,16 +14,18 @@ namespace {
 struct Substitute {
     std::string_view name;
     const char* families[2];
+    // The Debian packages that bring each of the families.
+    const char* packages[2];
 };
 
 // Liberation Sans and Serif keep the metrics of the classic sans and serif
 // faces. DejaVu Serif backs up Liberation Serif for Greek letters it lacks
 // (the phi symbol among them).
 constexpr Substitute substitutes[] = {
-    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
-    { "Arial", { "Liberation Sans", "DejaVu Sans" } },
-    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" } },
-    { "Symbol", { "Liberation Serif", "DejaVu Serif" } },
+    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" }, { "fonts-liberation", "fonts-dejavu-core" } },
+    { "Arial", { "Liberation Sans", "DejaVu Sans" }, { "fonts-liberation", "fonts-dejavu-core" } },
+    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" }, { "fonts-liberation", "fonts-dejavu-core" } },
+    { "Symbol", { "Liberation Serif", "DejaVu Serif" }, { "fonts-liberation", "fonts-dejavu-core" } },
 };
 
 // Whether a family is installed under exactly this name, looked up in the
@@ -76,10 +79,50 @@ QFont toQFont(const FontSpec& wanted)
     return font;
 }
 
+QString missingFontsWarning(std::span<const FontSpec> wanted)
+{
+    // What is missing, as "font (the face that stands in for it)", by the
+    // package that brings it.
+    QStringList packages;
+    QList<QStringList> missing;
+    const auto note = [&](const char* package, const QString& what) {
+        qsizetype i = packages.indexOf(QString::fromLatin1(package));
+        if (i < 0) {
+            packages << QString::fromLatin1(package);
+            missing << QStringList();
+            i = packages.size() - 1;
+        }
+        if (!missing[i].contains(what))
+            missing[i] << what;
+    };
+    for (const FontSpec& font : wanted) {
+        const QString name = QString::fromUtf8(font.name);
+        const bool symbol = font.charset == CharsetSymbol;
+        for (const Substitute& s : substitutes) {
+            if (s.name != font.name)
+                continue;
+            const QString first = QString::fromLatin1(s.families[0]);
+            if (!symbol && installed(name))
+                break;
+            if (!installed(first))
+                note(s.packages[0], QStringLiteral("\"%1\" (%2)").arg(name, first));
+            // The symbol font's Greek letters are not all in the first face.
+            if (symbol && !installed(QString::fromLatin1(s.families[1])))
+                note(s.packages[1], QStringLiteral("the Greek letters of \"%1\" (%2)").arg(name, QString::fromLatin1(s.families[1])));
+        }
+    }
+    if (packages.isEmpty())
+        return {};
+    QStringList parts;
+    for (qsizetype i = 0; i < packages.size(); ++i)
+        parts << QStringLiteral("%1 need the package %2").arg(missing[i].join(QStringLiteral(", ")), packages[i]);
+    return QStringLiteral("warning: fonts are missing, so texts may be clipped or shown as boxes: %1.")
+        .arg(parts.join(QStringLiteral("; ")));
+}
+
 QFont defaultFont()
 {
-    // The classic dialog font: 8 points of the sans face.
-    return toQFont(FontSpec { "MS Sans Serif", 8.25, 400, CharsetAnsi });
+    return toQFont(defaultFontSpec);
 }
 
 } // namespace rt

@@ -216,13 +216,14 @@ e2e_wait_gone() {
     done
 }
 
-# Starts Xvfb on a free display of its own choosing and exports DISPLAY.
+# e2e_start_xvfb [SCREEN]: starts Xvfb on a free display of its own choosing
+# and exports DISPLAY; SCREEN is WIDTHxHEIGHTxDEPTH, 1024x768x24 if not given.
 # -noreset: by default the server resets whenever its last client leaves, as
 # between two starts of the program, and refuses connections meanwhile.
 e2e_start_xvfb() {
     local numfile=$E2E_WORK/display i
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset \
         3>"$numfile" </dev/null >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     echo "$E2E_XVFB_PID" >"$E2E_WORK/xvfb.pid"
@@ -332,12 +333,20 @@ e2e_stop_program() {
     E2E_WIN=
 }
 
+# e2e_record_stacks: writes where each of the program's threads is to
+# stacks.txt in the scratch folder (with gdb, if installed), for a program
+# that does not end when it should.
+e2e_record_stacks() {
+    [[ -n $E2E_PROGRAM_PID ]] && command -v gdb >/dev/null 2>&1 || return 0
+    timeout 30 gdb -p "$E2E_PROGRAM_PID" -batch -ex 'thread apply all bt 30' </dev/null >"$E2E_WORK/stacks.txt" 2>&1
+}
+
 # e2e_wait_exit SECONDS: waits for the program to end by itself and sets
 # E2E_EXIT_STATUS. Must not run inside $(...): only this shell can collect
 # the program's status.
 e2e_wait_exit() {
     e2e_allow "$1"
-    e2e_wait_gone "$E2E_PROGRAM_PID" "$1" || e2e_fail "the program still runs ${1}s later"
+    e2e_wait_gone "$E2E_PROGRAM_PID" "$1" || { e2e_record_stacks; e2e_fail "the program still runs ${1}s later (its threads' stacks are in stacks.txt)"; }
     wait "$E2E_PROGRAM_PID"
     # shellcheck disable=SC2034 # for the test scripts
     E2E_EXIT_STATUS=$?

@@ -57,7 +57,7 @@ private:
 
 } // namespace
 
-// Takes the program's own options, --steady-pace among them.
+// Reads Ondaro's command line (the steady pace, Qt's options) as Ondaro does.
 int main(int argc, char** argv)
 {
     const ondaro::CommandLine command = ondaro::parseCommandLine(std::vector<std::string>(argv, argv + argc));
