@@ -1,12 +1,10 @@
 #include "app/command_line.h"
 
 #include "app/program.h"
+#include "core/pace/time_text.h"
 
 #include <QCommandLineParser>
-#include <QRegularExpression>
 #include <QStringList>
-
-#include <cmath>
 
 namespace ondaro {
 
@@ -16,8 +14,6 @@ using namespace std::chrono_literals;
 
 constexpr const char* paceOption = "steady-pace";
 constexpr std::chrono::nanoseconds defaultPerCount = 1us;
-constexpr std::chrono::nanoseconds shortestPerCount = 1ns;
-constexpr std::chrono::nanoseconds longestPerCount = 1ms;
 
 // Qt's own options, which QApplication takes out of the command line: those
 // that take a value, then those that do not.
@@ -26,23 +22,6 @@ constexpr const char* qtOptionsWithValue[] = {
     "icon", "qwindowtitle", "title", "session", "display", "name", "style", "stylesheet", "qmljsdebugger",
 };
 constexpr const char* qtFlags[] = { "reverse", "widgetcount", "nograb", "dograb", "testability" };
-
-// A time per count: a number with the unit ns, us (or µs) or ms, or none for
-// microseconds.
-std::optional<std::chrono::nanoseconds> parsePerCount(const QString& text)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d+(?:\.\d*)?|\.\d+)\s*(ns|us|µs|ms)?\s*$)"));
-    const QRegularExpressionMatch match = form.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    const double number = match.captured(1).toDouble();
-    const QString unit = match.captured(2);
-    const double perUnit = unit == QLatin1String("ns") ? 1 : unit == QLatin1String("ms") ? 1e6 : 1e3;
-    const double nanoseconds = std::round(number * perUnit);
-    if (nanoseconds < shortestPerCount.count() || nanoseconds > longestPerCount.count())
-        return std::nullopt;
-    return std::chrono::nanoseconds(static_cast<std::int64_t>(nanoseconds));
-}
 
 CommandLine failure(const QString& message)
 {
@@ -58,12 +37,27 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     for (const std::string& a : arguments)
         args << QString::fromLocal8Bit(a.c_str());
     // --steady-pace may stand alone, for the default time: give it that
-    // value, unless a value follows it as the next argument.
+    // value, unless a value follows it as the next argument. A next argument
+    // that starts with a dash is another option, unless a digit or a point
+    // follows the dash: that is a negative time, and wrong as a time.
     for (qsizetype i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
         const bool bare = a == QLatin1String("--steady-pace") || a == QLatin1String("-steady-pace");
-        if (bare && (i + 1 == args.size() || args[i + 1].startsWith(QLatin1Char('-'))))
+        if (!bare)
+            continue;
+        if (i + 1 == args.size()) {
             args[i] = QStringLiteral("--steady-pace=%1ns").arg(defaultPerCount.count());
+            continue;
+        }
+        const QString& next = args[i + 1];
+        const bool negative = next.size() > 1 && next[0] == QLatin1Char('-')
+            && (next[1].isDigit() || next[1] == QLatin1Char('.'));
+        if (negative) {
+            args[i] = QStringLiteral("--steady-pace=") + next;
+            args.removeAt(i + 1);
+        } else if (next.startsWith(QLatin1Char('-'))) {
+            args[i] = QStringLiteral("--steady-pace=%1ns").arg(defaultPerCount.count());
+        }
     }
 
     QCommandLineParser parser;
@@ -94,6 +88,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 
     if (!parser.parse(args))
         return failure(parser.errorText());
+    // A stray argument is an error, also beside --help or --version.
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         QString text = parser.helpText();
         // The parser names the program after the path it was started by once
@@ -106,17 +103,15 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
     if (parser.isSet(version))
         return { CommandLine::Action::ShowVersion,
             std::string(identity().productName) + " " + identity().version + "\n", {} };
-    if (!parser.positionalArguments().isEmpty())
-        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
 
     CommandLine result;
     if (parser.isSet(pace)) {
         const QString value = parser.value(pace);
-        const auto perCount = parsePerCount(value);
+        const auto perCount = parseTimePerCount(value.toStdString());
         if (!perCount)
-            return failure(QStringLiteral("invalid time per count for --steady-pace: '%1' (give a time from "
-                                          "1ns to 1ms, such as 1us, 500ns or 0.2ms)")
-                               .arg(value));
+            return failure(QStringLiteral("invalid time per count for --steady-pace: '%1' (%2)")
+                               .arg(value, QString::fromUtf8(timePerCountAdvice.data(),
+                                               static_cast<qsizetype>(timePerCountAdvice.size()))));
         result.pace.perCount = *perCount;
     }
     return result;

@@ -1,17 +1,21 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "window/layout.h"
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
 // The window is the program's start-up object: the runtime builds it, raises
 // its Load event, shows it and handles events until it is unloaded. The
 // command line is read first, so that --help and --version work without a
-// display.
+// display. Out of memory anywhere ends the program with status 1 and one
+// line (the runtime's new-handler says so; this catches what is thrown
+// before it is installed).
 int main(int argc, char** argv)
-{
+try {
     const ondaro::CommandLine command = ondaro::parseCommandLine(std::vector<std::string>(argv, argv + argc));
     switch (command.action) {
     case ondaro::CommandLine::Action::ShowHelp:
@@ -26,6 +30,11 @@ int main(int argc, char** argv)
     }
 
     rt::Application app(argc, argv, ondaro::identity());
+    app.ensureWindowFits(ondaro::frmOndaroLayout());
+    app.warnOfMissingFonts(ondaro::frmOndaroLayout());
     auto form = ondaro::createFrmOndaro(app.dispatcher(), command.pace);
     return app.run(*form);
+} catch (const std::bad_alloc&) {
+    std::fputs("ondaro: out of memory; the program cannot go on.\n", stderr);
+    return 1;
 }

@@ -7,6 +7,10 @@
 #
 #   bench/frame_rates.sh PATH-TO-ONDARO [RUNS]
 set -u
+if (($# < 1 || $# > 2)) || [[ ! ${2:-5} =~ ^[1-9][0-9]*$ ]]; then
+    echo "usage: $0 PATH-TO-ONDARO [RUNS]  (RUNS: a whole number from 1, default 5)" >&2
+    exit 2
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../tests/e2e/lib.sh" || exit 2
 e2e_begin "$1"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/forms/dispatcher.h"
+#include "core/forms/form_layout.h"
 #include "desktop/desktop_face.h"
 
 #include <memory>
@@ -22,13 +23,26 @@ struct ProgramIdentity {
 
 // The forms runtime of one program on the desktop: the Qt application, the
 // desktop face, its one dispatcher and the loop that waits for events. When no display can be reached it
-// says so in one line and ends the process with status 1.
+// says so in one line and ends the process with status 1, and so it does
+// when memory runs out, when Qt cannot create a thread of its own, or when a
+// scale factor in the environment is no finite number greater than 0.
 class Application {
 public:
     Application(int& argc, char** argv, const ProgramIdentity& identity);
     ~Application();
 
     Dispatcher& dispatcher() { return dispatcher_; }
+
+    // Ends the program with status 1 and one line if a window of this
+    // layout, scaled by the screens' factors, would be larger than a display
+    // can show: Qt would spend minutes on its picture and then show nothing.
+    // To be called before the form is made.
+    void ensureWindowFits(const FormSpec& layout) const;
+
+    // Writes one warning to standard error if fonts this layout names are
+    // missing with no face of the same measures to stand in (see
+    // missingFontsWarning).
+    void warnOfMissingFonts(const FormSpec& layout) const;
 
     // Loads the form, then handles events until no form is loaded and no
     // handler runs; returns the exit status.

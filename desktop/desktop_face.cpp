@@ -1,6 +1,7 @@
 #include "desktop/desktop_face.h"
 
 #include "core/forms/dispatcher.h"
+#include "desktop/accessibility.h"
 #include "desktop/form_window.h"
 
 #include <QAbstractEventDispatcher>
@@ -71,8 +72,8 @@ void DesktopFace::serve()
     if (serving_)
         return;
     serving_ = true;
-    served_ = true;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    serving();
+    serveWindowSystemWhileAsked();
     serving_ = false;
 }
 
@@ -84,7 +85,7 @@ void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
         return;
     }
     serving_ = true;
-    served_ = true;
+    serving();
     // Qt's timers count whole milliseconds: the event loop is left a little
     // early, and the rest slept.
     QTimer wake;
@@ -101,8 +102,25 @@ void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
     std::this_thread::sleep_until(deadline);
 }
 
+void DesktopFace::serving()
+{
+    served_ = true;
+    if (!toldBusy_)
+        tellBusy(true);
+}
+
+void DesktopFace::tellBusy(bool busy)
+{
+    toldBusy_ = busy;
+    for (const auto& observer : busyObservers_)
+        observer(busy);
+}
+
 void DesktopFace::report(const RuntimeError& error)
 {
+    // The run is over; the report waits for the user, who may act on it.
+    if (toldBusy_)
+        tellBusy(false);
     // Input made while the handler ran is still waiting. The message box's own
     // event loop would deliver it to the windows the box blocks, and they would
     // drop it. Delivered now, it reaches its controls, which hand it to the
@@ -121,6 +139,8 @@ void DesktopFace::busyChanged(bool busy)
     if (busy || !served_)
         return;
     served_ = false;
+    if (toldBusy_)
+        tellBusy(false);
     wakeEventLoop();
 }
 

@@ -4,6 +4,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <vector>
+
 
 namespace rt {
 
@@ -34,6 +37,13 @@ public:
     void busyChanged(bool busy) override;
     void allUnloaded() override;
 
+    // Adds a callback told when the program gets busy and when it is free
+    // again: true when a round of handlers first serves the window system
+    // (a handler that keeps drawing, a run), false when that round ends or
+    // reports an error, which the user may then act on. Rounds that end
+    // without serving it (a scroll bar's Change) tell nothing.
+    void addBusyObserver(std::function<void(bool)> observer) { busyObservers_.push_back(std::move(observer)); }
+
     // Whether presents wait for the compositor's frames.
     bool holdsPresentsForFrames() const;
 
@@ -41,6 +51,12 @@ private:
     bool busy_ = false;
     bool serving_ = false;
     bool served_ = false; // during the handlers of this round
+    bool toldBusy_ = false;
+    std::vector<std::function<void(bool)>> busyObservers_;
+
+    void tellBusy(bool busy);
+    // Marks the round as one that serves the window system.
+    void serving();
 
 };
 

@@ -6,11 +6,16 @@
 #include <QSet>
 
 #include <cmath>
+#include <span>
 #include <string_view>
 
 namespace rt {
 
 namespace {
+
+// The families that stand in for each font name, and their packages.
+using Substitute = FontSubstitute;
+constexpr const auto& substitutes = fontSubstitutes;
 
 // Whether a family is installed under exactly this name, looked up in the
 // list of installed families. (QFontDatabase::hasFamily would also resolve
@@ -40,8 +45,12 @@ QStringList fontFamilies(const FontSpec& wanted)
     // Unicode text, so "Symbol" is always replaced.
     if (wanted.charset != CharsetSymbol && installed(name))
         families << name;
-    for (const char* family : substituteFamilies(wanted.name))
-        families << QString::fromLatin1(family);
+    for (const Substitute& s : substitutes) {
+        if (s.name == wanted.name) {
+            for (const char* family : s.families)
+                families << QString::fromLatin1(family);
+        }
+    }
     if (families.isEmpty())
         families << name;
     return families;
@@ -57,6 +66,47 @@ QFont toQFont(const FontSpec& wanted)
     font.setUnderline(false);
     font.setStrikeOut(false);
     return font;
+}
+
+QString missingFontsWarning(std::span<const FontSpec> wanted)
+{
+    // What is missing, as "font (the face that stands in for it)", by the
+    // package that brings it.
+    QStringList packages;
+    QList<QStringList> missing;
+    const auto note = [&](const char* package, const QString& what) {
+        qsizetype i = packages.indexOf(QString::fromLatin1(package));
+        if (i < 0) {
+            packages << QString::fromLatin1(package);
+            missing << QStringList();
+            i = packages.size() - 1;
+        }
+        if (!missing[i].contains(what))
+            missing[i] << what;
+    };
+    for (const FontSpec& font : wanted) {
+        const QString name = QString::fromUtf8(font.name);
+        const bool symbol = font.charset == CharsetSymbol;
+        for (const Substitute& s : substitutes) {
+            if (s.name != font.name)
+                continue;
+            const QString first = QString::fromLatin1(s.families[0]);
+            if (!symbol && installed(name))
+                break;
+            if (!installed(first))
+                note(s.packages[0], QStringLiteral("\"%1\" (%2)").arg(name, first));
+            // The symbol font's Greek letters are not all in the first face.
+            if (symbol && !installed(QString::fromLatin1(s.families[1])))
+                note(s.packages[1], QStringLiteral("the Greek letters of \"%1\" (%2)").arg(name, QString::fromLatin1(s.families[1])));
+        }
+    }
+    if (packages.isEmpty())
+        return {};
+    QStringList parts;
+    for (qsizetype i = 0; i < packages.size(); ++i)
+        parts << QStringLiteral("%1 need the package %2").arg(missing[i].join(QStringLiteral(", ")), packages[i]);
+    return QStringLiteral("warning: fonts are missing, so texts may be clipped or shown as boxes: %1.")
+        .arg(parts.join(QStringLiteral("; ")));
 }
 
 QFont defaultFont()

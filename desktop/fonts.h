@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/forms/font_substitutes.h"
 #include "core/forms/form_layout.h"
 
 #include <QFont>
 #include <QStringList>
+
+#include <span>
 
 namespace rt {
 
@@ -16,7 +19,15 @@ QStringList fontFamilies(const FontSpec& wanted);
 // (so that text keeps its size against the pixel-exact layout), weight.
 QFont toQFont(const FontSpec& wanted);
 
-// The default font of the window and of controls that set none.
+// The default font of the window and of controls that set none
+// (defaultFontSpec).
 QFont defaultFont();
+
+// A warning, in one line without the program's name, when a font named
+// here is not installed and the metric-compatible face that stands in for
+// it is not either (or, for the symbol font, the face with its Greek
+// letters), naming the Debian package that brings it; empty when all is
+// there. The window still opens, its texts in whatever face is found.
+QString missingFontsWarning(std::span<const FontSpec> wanted);
 
 } // namespace rt

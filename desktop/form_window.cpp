@@ -23,6 +23,7 @@
 #include <utility>
 #include <array>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace rt {
@@ -312,10 +313,15 @@ void DesktopView::shown(bool shown)
 void DesktopView::followDevicePixelRatio()
 {
     const double ratio = window_->devicePixelRatioF();
-    if (ratio != form_.canvas().picture().devicePixelRatio()) {
+    if (ratio == form_.canvas().picture().devicePixelRatio())
+        return;
+    try {
         form_.canvas().setDevicePixelRatio(ratio);
-        window_->update();
+    } catch (const std::bad_alloc&) {
+        // No memory for the picture at the new ratio: it stays at its own,
+        // which the paint scales to the window.
     }
+    window_->update();
 }
 
 void DesktopView::present(const PixelRect& pixels, bool atOnce)
@@ -353,6 +359,8 @@ void DesktopView::invalidate(const PixelRect& pixels)
 double DesktopView::devicePixelRatio() const { return window_->devicePixelRatioF(); }
 
 FormWindow* windowOf(const Form& form) { return static_cast<DesktopView*>(form.view())->window(); }
+
+DesktopFace& faceOf(const Form& form) { return static_cast<DesktopView*>(form.view())->face(); }
 
 QWidget* widgetOf(const Control& control) { return static_cast<DesktopView*>(control.form().view())->widget(control); }
 

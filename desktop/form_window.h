@@ -47,6 +47,7 @@ public:
     std::uint32_t defaultForeColor() const override;
 
     FormWindow* window() const { return window_.get(); }
+    DesktopFace& face() const { return face_; }
     QWidget* widget(const Control& control) const;
 
 protected:
@@ -66,8 +67,10 @@ private:
     PixelRect held_; // presented, waiting for the compositor's next frame
 };
 
-// The window and the widgets of forms and controls on the desktop.
+// The window and the widgets of forms and controls on the desktop, and the
+// face that shows them.
 FormWindow* windowOf(const Form& form);
+DesktopFace& faceOf(const Form& form);
 QWidget* widgetOf(const Control& control);
 
 } // namespace rt

@@ -5,22 +5,24 @@
 // is what drawing each pixel exactly means for clipping. An 8-bit twin of the
 // small image, its colour table nearly full, gets the same shapes: it shows
 // the same colours pixel for pixel, and turns into 32 bits exactly when its
-// shapes bring a 257th colour.
+// shapes bring a 257th colour. Every line is also drawn by the stamping
+// rasteriser that the runs across wide lines replaced, into a 32-bit image of
+// its own: the same pixels, the same rectangle.
 
 #include "input.h"
 
-#include "runtime/raster.h"
-
-#include <QImage>
+#include "core/drawing/raster.h"
+#include "tests/reference_raster.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace {
 
-constexpr QRgb background = 0xFF808080;
+constexpr rt::Rgb background = 0xFF808080;
 
 void require(bool holds, const char* what)
 {
@@ -30,28 +32,32 @@ void require(bool holds, const char* what)
     }
 }
 
-QImage blank(int width, int height)
-{
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(background);
-    return image;
-}
+rt::Image blank(int width, int height) { return rt::Image::rgb32(width, height, background); }
 
 // The same 8 bits a pixel, the background first in its table, then other
 // colours (none a shape's) until `free` entries of 256 are left.
-QImage blankIndexed(int width, int height, int free)
+rt::Image blankIndexed(int width, int height, int free)
 {
-    QList<QRgb> table { background };
-    for (QRgb other = 0xFF800000; table.size() < 256 - free; ++other)
-        table.append(other);
-    QImage image(width, height, QImage::Format_Indexed8);
-    image.setColorTable(table);
-    image.fill(0u);
+    rt::Image image(width, height, background);
+    for (rt::Rgb other = 0xFF800000; image.colourTable().size() < static_cast<std::size_t>(256 - free); ++other)
+        image.addColour(other);
     return image;
 }
 
+bool same(const rt::Image& a, const rt::Image& b) { return a.samePixels(b); }
+
+// The top-left corner of `image`, `width` x `height`.
+bool cornerIs(const rt::Image& image, const rt::Image& corner)
+{
+    for (int y = 0; y < corner.height(); ++y)
+        for (int x = 0; x < corner.width(); ++x)
+            if (image.pixel(x, y) != corner.pixel(x, y))
+                return false;
+    return true;
+}
+
 // Every pixel that changed lies within `touched`.
-void requireWithin(const QImage& before, const QImage& after, const QRect& touched)
+void requireWithin(const rt::Image& before, const rt::Image& after, const rt::PixelRect& touched)
 {
     for (int y = 0; y < after.height(); ++y)
         for (int x = 0; x < after.width(); ++x)
@@ -65,46 +71,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input in(data, size);
     constexpr int width = 40, height = 30;
-    QImage small = blank(width, height), large = blank(2 * width, 2 * height);
+    rt::Image small = blank(width, height), large = blank(2 * width, 2 * height), stamped = blank(width, height);
     // How full the table is comes from the input's length, which leaves the
     // meaning of the kept inputs as it was: from 11 entries left, more than
     // the shapes' colours, to none.
-    QImage indexed = blankIndexed(width, height, static_cast<int>(size % 12));
-    const QList<QRgb> table = indexed.colorTable();
-    std::set<QRgb> colours(table.begin(), table.end()); // all those drawn so far
+    rt::Image indexed = blankIndexed(width, height, static_cast<int>(size % 12));
+    const std::vector<rt::Rgb>& table = indexed.colourTable();
+    std::set<rt::Rgb> colours(table.begin(), table.end()); // all those drawn so far
     for (int shapes = 0; !in.empty() && shapes < 8; ++shapes) {
         const auto kind = in.take<std::uint8_t>();
         const float a = in.take<float>(), b = in.take<float>(), c = in.take<float>(), d = in.take<float>();
         const rt::raster::Pen pen { in.take<std::int8_t>(), static_cast<std::int16_t>(in.take<std::uint8_t>() % 8),
             0xFF000000u | (shapes * 0x1F3D5Bu & 0xFFFFFF) };
-        const QImage before = small;
-        QRect touched;
+        const rt::Image before = small;
+        rt::PixelRect touched;
         if (kind % 2 == 0) {
-            touched = rt::raster::line(small, QPointF(a, b), QPointF(c, d), pen);
-            rt::raster::line(large, QPointF(a, b), QPointF(c, d), pen);
-            require(rt::raster::line(indexed, QPointF(a, b), QPointF(c, d), pen) == touched,
+            touched = rt::raster::line(small, { a, b }, { c, d }, pen);
+            rt::raster::line(large, { a, b }, { c, d }, pen);
+            require(rt::raster::line(indexed, { a, b }, { c, d }, pen) == touched,
                 "a line reports other pixels in 8 bits");
+            require(reference::line(stamped, { a, b }, { c, d }, pen) == touched,
+                "a line reports other pixels than the stamping rasteriser");
             if (pen.style != 5 && a >= 0 && a < width && b >= 0 && b < height && std::isfinite(c) && std::isfinite(d))
                 require(small.pixel(static_cast<int>(std::floor(a)), static_cast<int>(std::floor(b))) == pen.colour,
                     "a line's first end pixel inside the image is not inked");
         } else {
-            touched = rt::raster::circle(small, QPointF(a, b), c, pen);
-            rt::raster::circle(large, QPointF(a, b), c, pen);
-            require(rt::raster::circle(indexed, QPointF(a, b), c, pen) == touched,
+            touched = rt::raster::circle(small, { a, b }, c, pen);
+            rt::raster::circle(large, { a, b }, c, pen);
+            rt::raster::circle(stamped, { a, b }, c, pen); // circles are drawn the one way
+            require(rt::raster::circle(indexed, { a, b }, c, pen) == touched,
                 "a circle reports other pixels in 8 bits");
         }
-        if (!touched.isEmpty())
+        if (!touched.empty())
             colours.insert(pen.colour);
-        require((indexed.format() == QImage::Format_RGB32) == (colours.size() > 256),
+        require((indexed.format() == rt::Image::Format::Rgb32) == (colours.size() > 256),
             "the 8-bit image is not in 32 bits exactly when it has more than 256 colours");
-        require(indexed.format() == QImage::Format_RGB32 || indexed.format() == QImage::Format_Indexed8,
+        require(indexed.format() == rt::Image::Format::Rgb32 || indexed.format() == rt::Image::Format::Indexed8,
             "the 8-bit image is in neither format");
+        require(same(stamped, small), "a line differs from the stamping rasteriser's");
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
                 require(indexed.pixel(x, y) == small.pixel(x, y), "a pixel differs in 8 bits");
-        require(touched.isEmpty() || small.rect().contains(touched), "the rectangle reported leaves the image");
+        require(touched.empty() || small.rect().contains(touched), "the rectangle reported leaves the image");
         requireWithin(before, small, touched);
     }
-    require(large.copy(0, 0, width, height) == small, "the small image is not the corner of the large one");
+    require(cornerIs(large, small), "the small image is not the corner of the large one");
     return 0;
 }

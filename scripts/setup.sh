@@ -8,11 +8,15 @@ packages=(
   g++ cmake ninja-build qt6-base-dev libbenchmark-dev
   # WebAssembly: the core's sine and cosine are tested there too, under node
   emscripten nodejs
+  # the X events that tell of a window destroyed from outside
+  libxcb1-dev
   # fonts the window names: metric-compatible faces, and Greek letters
   fonts-liberation fonts-dejavu-core
   # end-to-end tests in a real X window, their screenshots, timing and the
   # window manager's close request; DAMAGE and pings from outside
   xvfb xdotool x11-utils imagemagick bc python3 python3-xlib
+  # where a program that does not end when it should is stuck
+  gdb
   # the same on Wayland: a compositor and Qt's platform for it
   weston qt6-wayland
   # fuzz harnesses: clang with libFuzzer and its sanitizer runtimes
@@ -20,6 +24,8 @@ packages=(
   # the window read as a screen reader reads it, over AT-SPI in a D-Bus
   # session of the test's own
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # and heard, by a real screen reader
+  orca
   # the Debian package: built with the libraries' dependencies worked out,
   # checked, installed and started
   dpkg-dev file lintian appstream desktop-file-utils man-db git

@@ -57,6 +57,20 @@ void CommandLineTest::eachCommandLineAsksForWhatItSays_data()
                                      << "invalid time per count";
     QTest::newRow("a time too long") << QStringList { "--steady-pace=2ms" } << Action::Fail << 0LL
                                      << "invalid time per count";
+    QTest::newRow("a time under a nanosecond") << QStringList { "--steady-pace=0.5ns" } << Action::Fail << 0LL
+                                               << "invalid time per count for --steady-pace: '0.5ns'";
+    QTest::newRow("a time a little over 1ms") << QStringList { "--steady-pace=1000.0001us" } << Action::Fail << 0LL
+                                              << "invalid time per count";
+    QTest::newRow("a negative time after a space") << QStringList { "--steady-pace", "-5" } << Action::Fail << 0LL
+                                                   << "invalid time per count for --steady-pace: '-5'";
+    QTest::newRow("a negative fraction after a space") << QStringList { "--steady-pace", "-.5" } << Action::Fail
+                                                       << 0LL << "invalid time per count for --steady-pace: '-.5'";
+    QTest::newRow("--version with an argument") << QStringList { "--version", "picture.png" } << Action::Fail << 0LL
+                                                << "ondaro: unexpected argument 'picture.png'";
+    QTest::newRow("--help with an argument") << QStringList { "picture.png", "--help" } << Action::Fail << 0LL
+                                             << "ondaro: unexpected argument 'picture.png'";
+    QTest::newRow("--steady-pace in microseconds, µs") << QStringList { "--steady-pace=7µs" } << Action::Run
+                                                       << 7000LL << "";
     QTest::newRow("an empty time") << QStringList { "--steady-pace=" } << Action::Fail << 0LL
                                    << "invalid time per count";
 }

@@ -242,7 +242,14 @@ void CountDownTest::aPacedFirstPassKeepsItsDeadlinesFromItsFirstStepAndSleeps()
     const double share = (cpuLast - cpuFirst) / seconds;
     qInfo("%d steps in %.4f s, the thread busy %.1f %% of it", measured, seconds, share * 100);
     QVERIFY2(seconds >= 4.0 && seconds <= 4.04, qPrintable(QStringLiteral("%1 steps took %2 s").arg(measured).arg(seconds)));
-    QVERIFY2(share <= 0.10, qPrintable(QStringLiteral("the thread was busy %1 % of the time").arg(share * 100)));
+    // An unoptimised, instrumented build draws several times slower; a
+    // count-down that spun would still take all of the thread's time.
+#ifdef ONDARO_INSTRUMENTED
+    constexpr double mostBusy = 0.30;
+#else
+    constexpr double mostBusy = 0.10;
+#endif
+    QVERIFY2(share <= mostBusy, qPrintable(QStringLiteral("the thread was busy %1 % of the time").arg(share * 100)));
 }
 
 QTEST_MAIN(CountDownTest)

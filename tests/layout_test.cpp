@@ -153,9 +153,9 @@ void LayoutTest::tabMovesThroughTheShownControlsByTabIndexAndStartHasTheFocus()
     QVERIFY(QTest::qWaitForWindowActive(rt::windowOf(*ondaro->form)));
     QCOMPARE(QApplication::focusWidget(), ondaro->widget("ComSinusovka"));
 
-    // Start (0), Exit (3), the scroll bar (11), and round again: labels,
-    // hidden controls and caption boxes are passed over.
-    const char* expected[] = { "cmdKonec", "HScroll1", "ComSinusovka" };
+    // Start (0), Exit (3), the scroll bar (11), the picture, and round
+    // again: labels, hidden controls and caption boxes are passed over.
+    const char* expected[] = { "cmdKonec", "HScroll1", "picture", "ComSinusovka" };
     for (const char* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromUtf8(next));

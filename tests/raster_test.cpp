@@ -3,6 +3,9 @@
 #include "support.h"
 
 #include "core/drawing/raster.h"
+#include "reference_raster.h"
+#include "replay.h"
+#include "core/drawing/picture.h"
 #include "core/forms/canvas.h"
 
 #include <QElapsedTimer>
@@ -10,6 +13,7 @@
 
 #include <QSet>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -96,6 +100,9 @@ private slots:
     void aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One_data();
     void aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One();
     void anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept();
+
+    void aWholeRunIsThePixelsOfTheStampingRasteriserAtRatios1To3();
+    void resamplingRepeatsAndLeavesOutThePixelsQtsFastScalingDoes();
 };
 
 void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen_data()
@@ -496,5 +503,65 @@ void RasterTest::anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept
     }
 }
 
-QTEST_GUILESS_MAIN(RasterTest)
+void RasterTest::aWholeRunIsThePixelsOfTheStampingRasteriserAtRatios1To3()
+{
+    // The drawing of a press of Start, played back at each ratio as the
+    // canvas draws it: lines as runs, and lines stamped pixel by pixel.
+    test::Ondaro f;
+    f.load();
+    f.pressStart();
+    QVERIFY(f.errors.empty());
+    const std::vector<rt::DrawCall> calls = f.recorder.calls();
+    QVERIFY(calls.size() > 30000);
+    const rt::Picture& picture = f.form->canvas().picture();
+    for (double ratio : { 1.0, 1.5, 2.0, 3.0 }) {
+        const rt::PixelRect device = rt::coveringPixels(rt::PixelRect { 0, 0, picture.width(), picture.height() }, ratio);
+        rt::Image runs = rt::Image::rgb32(device.width, device.height, background);
+        rt::Image stamped = runs;
+        test::replay(
+            calls, ratio, ink,
+            [&](rt::PointF from, rt::PointF to, const Pen& pen) {
+                rt::raster::line(runs, from, to, pen);
+                reference::line(stamped, from, to, pen);
+            },
+            [&](rt::PointF centre, double radius, const Pen& pen) {
+                rt::raster::circle(runs, centre, radius, pen);
+                rt::raster::circle(stamped, centre, radius, pen);
+            });
+        const QString difference = test::firstDifference(test::toQImage(runs), test::toQImage(stamped));
+        QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1, %2").arg(ratio).arg(difference)));
+    }
+}
+
+void RasterTest::resamplingRepeatsAndLeavesOutThePixelsQtsFastScalingDoes()
+{
+    // Every pixel a colour of its own, so that any other pick shows.
+    auto compare = [](int width, int height, int toWidth, int toHeight) {
+        rt::Image image = rt::Image::rgb32(width, height, 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.rgbRow(y)[x] = 0xFF000000u | static_cast<rt::Rgb>(x) << 12 | static_cast<rt::Rgb>(y);
+        const QImage expected = test::toQImage(image).scaled(toWidth, toHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+        return test::firstDifference(test::toQImage(rt::resampled(image, toWidth, toHeight)), expected);
+    };
+    // Each size to each other along either axis...
+    for (int from = 1; from <= 40; ++from)
+        for (int to = 1; to <= 100; ++to) {
+            for (const auto& [w, h, tw, th] : { std::array { from, 3, to, 3 }, std::array { 3, from, 3, to } }) {
+                const QString difference = compare(w, h, tw, th);
+                QVERIFY2(difference.isEmpty(), qPrintable(QString("%1 x %2 to %3 x %4: %5").arg(w).arg(h).arg(tw).arg(th).arg(difference)));
+            }
+        }
+    // ...and a window's picture between the ratios of common screens.
+    const double ratios[] = { 0.5, 0.75, 1, 1.25, 1.5, 1.75, 2, 2.25, 2.5, 3, 4 };
+    for (double from : ratios)
+        for (double to : ratios) {
+            const rt::PixelRect a = rt::coveringPixels(rt::PixelRect { 0, 0, 260, 120 }, from);
+            const rt::PixelRect b = rt::coveringPixels(rt::PixelRect { 0, 0, 260, 120 }, to);
+            const QString difference = compare(a.width, a.height, b.width, b.height);
+            QVERIFY2(difference.isEmpty(), qPrintable(QString("ratio %1 to %2: %3").arg(from).arg(to).arg(difference)));
+        }
+}
+
+QTEST_MAIN(RasterTest)
 #include "raster_test.moc"

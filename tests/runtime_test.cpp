@@ -347,7 +347,8 @@ void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowled
 
     const Acknowledger acknowledger([&](QMessageBox*) { log.push_back("error acknowledged"); });
     QTest::mouseClick(rt::widgetOf(form.control("cmdA")), Qt::LeftButton);
-    QTRY_COMPARE(log.size(), std::size_t(4));
+    // Half a second: input left behind the box is lost, or found only much later.
+    QTRY_COMPARE_WITH_TIMEOUT(log.size(), std::size_t(4), 500);
     const std::vector<std::string> expected { "A", "error acknowledged", "B", "B" };
     QCOMPARE(log, expected);
 }

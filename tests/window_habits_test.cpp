@@ -5,6 +5,8 @@
 
 #include "support.h"
 
+#include "core/forms/canvas.h"
+
 #include <QAccessible>
 #include <QScrollBar>
 #include <QTest>
@@ -28,8 +30,11 @@ private slots:
     void captionBoxesAreLabelsThatSayTheirShownText_data();
     void captionBoxesAreLabelsThatSayTheirShownText();
     void theScrollBarIsNamedAfterThePaceAndReportsItsValue();
+    void thePictureIsAnImageThatSaysWhatItShowsBeforeAndAfterARun();
 
 private:
+    QList<QAccessibleInterface*> childrenWithRole(QAccessible::Role role) const;
+
     std::unique_ptr<test::Ondaro> ondaro;
 };
 
@@ -108,11 +113,12 @@ void WindowHabitsTest::theWindowIsAFrameNamedOndaroHoldingTheShownControls()
     children.sort();
     QCOMPARE(children,
         QStringList({ "ComSinusovka", "HScroll1", "LabReprezentace", "cmdKonec", "labKlepnuti", "nComplexNum", "nFi",
-            "nSineFunction", "nVector" }));
+            "nSineFunction", "nVector", "picture" }));
 
-    // The letters a run reveals join the tree.
+    // The letters a run reveals join the tree, and so does the message that
+    // the run has ended.
     ondaro->pressStart();
-    QCOMPARE(window->childCount(), 9 + 6);
+    QCOMPARE(window->childCount(), 10 + 6 + 1);
 }
 
 void WindowHabitsTest::captionBoxesAreLabelsThatSayTheirShownText_data()
@@ -148,6 +154,58 @@ void WindowHabitsTest::theScrollBarIsNamedAfterThePaceAndReportsItsValue()
     QCOMPARE(bar->valueInterface()->maximumValue().toInt(), 30000);
     QTest::keyClick(ondaro->widget("HScroll1"), Qt::Key_End);
     QCOMPARE(bar->valueInterface()->currentValue().toInt(), 30000);
+}
+
+
+QList<QAccessibleInterface*> WindowHabitsTest::childrenWithRole(QAccessible::Role role) const
+{
+    QAccessibleInterface* window = QAccessible::queryAccessibleInterface(rt::windowOf(*ondaro->form));
+    QList<QAccessibleInterface*> found;
+    for (int i = 0; i < window->childCount(); ++i) {
+        if (window->child(i)->role() == role)
+            found << window->child(i);
+    }
+    return found;
+}
+
+void WindowHabitsTest::thePictureIsAnImageThatSaysWhatItShowsBeforeAndAfterARun()
+{
+    const QList<QAccessibleInterface*> images = childrenWithRole(QAccessible::Graphic);
+    QCOMPARE(images.size(), 1);
+    QAccessibleInterface* picture = images[0];
+    const QString name = picture->text(QAccessible::Name);
+    QVERIFY2(name.startsWith("Picture of a point turning on a circle"), qPrintable(name));
+    // Under every control and over the band that Start paints.
+    QCOMPARE(picture->object()->parent(), rt::windowOf(*ondaro->form));
+    QCOMPARE(qobject_cast<QWidget*>(picture->object())->geometry(), QRect(0, 111, 781, 462));
+    const QString before = picture->text(QAccessible::Description);
+    QVERIFY2(before.startsWith("Nothing is drawn yet"), qPrintable(before));
+    QVERIFY(childrenWithRole(QAccessible::Notification).isEmpty());
+
+    // While the run draws: the picture says so, and so does the message that
+    // the run has started.
+    QString during;
+    QStringList shownDuring;
+    test::StepHook hook(&ondaro->form->canvas(), [&](int step) {
+        if (step != 100)
+            return;
+        during = picture->text(QAccessible::Description);
+        for (QAccessibleInterface* message : childrenWithRole(QAccessible::Notification))
+            shownDuring << message->text(QAccessible::Name);
+    });
+    ondaro->form->setSurface(&hook);
+    ondaro->pressStart();
+    QVERIFY2(during.startsWith("Being drawn"), qPrintable(during));
+    QCOMPARE(shownDuring, QStringList("Drawing the picture. Keys and clicks wait until it is finished."));
+
+    QCOMPARE(picture->text(QAccessible::Name), name);
+    const QString after = picture->text(QAccessible::Description);
+    for (const char* shown : { "400 degrees", "complex plane", "vector", "sine", "dotted line" })
+        QVERIFY2(after.contains(shown), qPrintable(after + " (no '" + shown + "')"));
+    // Of the two messages, the one that the run has ended is shown.
+    const QList<QAccessibleInterface*> shown = childrenWithRole(QAccessible::Notification);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(shown[0]->text(QAccessible::Name), QString("The picture is finished."));
 }
 
 QTEST_MAIN(WindowHabitsTest)

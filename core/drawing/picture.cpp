@@ -5,15 +5,24 @@
 #include "raster.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <new>
 #include <vector>
 
 namespace rt {
 
 namespace {
 
-PixelRect deviceRect(int width, int height, double ratio) { return coveringPixels({ 0, 0, width, height }, ratio); }
+// The device pixels of a window of `width` x `height` pixels; more than an
+// int can count is memory that is not there.
+PixelRect deviceRect(int width, int height, double ratio)
+{
+    if (std::ceil(width * ratio) > INT_MAX || std::ceil(height * ratio) > INT_MAX)
+        throw std::bad_alloc();
+    return coveringPixels({ 0, 0, width, height }, ratio);
+}
 
 // For each of `to` pixels of the result along one axis, the source pixel
 // among `from` under its centre, in 16.16 fixed point from a first half

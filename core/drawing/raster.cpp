@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace rt::raster {
@@ -75,10 +77,20 @@ private:
     double period_ = 0;
 };
 
+// A run of pixels across the line: offset du along it, dv0 to dv1 across.
+struct Across {
+    int du, dv0, dv1;
+};
+
 // The pixels a pen of `width` covers about one pixel of a line: the offsets
 // (du, dv) of a width x width block, rounded from width 4 on. The block is
 // the same seen along either axis, and in each of its columns du a run of
 // dv: from low(du) to high(du), never empty.
+//
+// A line's pixels mostly follow each other one step along u and at most one
+// across: then the stamp about a pixel adds to the one before only the few
+// pixels of its leading edge, worked out here once as runs for each of the
+// three steps.
 class Stamp {
 public:
     explicit Stamp(int width) : width_(width), lo_(-(width - 1) / 2)
@@ -94,20 +106,58 @@ public:
                     low_[i] = std::min(low_[i], dv);
                     high_[i] = std::max(high_[i], dv);
                 }
+            whole_[i] = { du, low_[i], high_[i] };
+        }
+        for (int e = -1; e <= 1; ++e) {
+            // The pixels q of the stamp for which q + (1, e) is not in it.
+            std::vector<Across>& runs = edges_[e + 1];
+            for (int i = 0; i < width; ++i) {
+                const int du = lo_ + i;
+                if (i + 1 == width) {
+                    runs.push_back(whole_[i]);
+                    continue;
+                }
+                const int coveredLo = low_[i + 1] - e, coveredHi = high_[i + 1] - e;
+                if (low_[i] < coveredLo)
+                    runs.push_back({ du, low_[i], std::min(high_[i], coveredLo - 1) });
+                if (high_[i] > coveredHi)
+                    runs.push_back({ du, std::max(low_[i], coveredHi + 1), high_[i] });
+            }
+            for (const Across& r : runs)
+                for (int dv = r.dv0; dv <= r.dv1; ++dv)
+                    edgePixels_[e + 1].push_back({ r.du, dv });
         }
     }
 
     int width() const { return width_; }
     // The first offset along either axis; the last is first() + width() - 1.
     int first() const { return lo_; }
-    // The run of the column at offset first() + i.
-    int low(int i) const { return low_[i]; }
-    int high(int i) const { return high_[i]; }
+    // The whole stamp, column by column.
+    std::span<const Across> whole() const { return { whole_.data(), static_cast<std::size_t>(width_) }; }
+    // What the stamp about a pixel adds to the stamp about the pixel one step
+    // before it along u and `across` (-1, 0 or 1) before it across.
+    std::span<const Across> edge(int across) const { return edges_[across + 1]; }
+    // The same pixel by pixel, as (du, dv).
+    std::span<const std::pair<int, int>> edgePixels(int across) const { return edgePixels_[across + 1]; }
+
+    // The stamp of each width, made once.
+    static const Stamp& of(int width)
+    {
+        static const std::array<Stamp, 16> stamps = [] {
+            return [&]<std::size_t... i>(std::index_sequence<i...>) {
+                return std::array<Stamp, 16> { Stamp(static_cast<int>(i) + 1)... };
+            }(std::make_index_sequence<16>());
+        }();
+        return stamps[static_cast<std::size_t>(std::clamp(width, 1, 16) - 1)];
+    }
 
 private:
     // Widths beyond 16 are drawn as 16: wider pens would only ever be blots.
     int width_, lo_;
     int low_[16], high_[16];
+    std::array<Across, 16> whole_ {};
+    std::array<std::vector<Across>, 3> edges_;
+    std::array<std::vector<std::pair<int, int>>, 3> edgePixels_;
 };
 
 // The one way the shapes write pixels, all alike: the pen's colour into a
@@ -151,7 +201,7 @@ public:
             return;
         if (!bits_)
             begin();
-        std::fill(row(y) + x0, row(y) + x1 + 1, value_);
+        fill(row(y) + x0, x1 - x0 + 1);
         touch(x0, x1, y, y);
     }
 
@@ -166,9 +216,62 @@ public:
             return;
         if (!bits_)
             begin();
-        for (int y = y0; y <= y1; ++y)
-            row(y)[x] = value_;
+        columnInside(x, y0, y1);
         touch(x, x, y0, y1);
+    }
+
+    // The same without clipping or noting what they write, for shapes known
+    // to lie inside the image, which note it themselves (see inside()).
+    void runInside(int y, int x0, int x1) { fill(row(y) + x0, x1 - x0 + 1); }
+    void columnInside(int x, int y0, int y1)
+    {
+        // In locals: a store of a byte may alias the members.
+        const std::size_t stride = stride_;
+        const Pixel value = value_;
+        std::uint8_t* p = reinterpret_cast<std::uint8_t*>(row(y0) + x);
+        for (int y = y0; y <= y1; ++y, p += stride)
+            *reinterpret_cast<Pixel*>(p) = value;
+    }
+    // The distance in bytes from a pixel to the one dx right and dy down.
+    std::ptrdiff_t offset(int dx, int dy) const
+    {
+        return static_cast<std::ptrdiff_t>(dx) * static_cast<std::ptrdiff_t>(sizeof(Pixel))
+            + static_cast<std::ptrdiff_t>(dy) * static_cast<std::ptrdiff_t>(stride_);
+    }
+    // The pixels at `offsets` from (x, y), all inside. The stores are
+    // unrolled for the few pixels of a line's edge: a loop costs as much as
+    // they do.
+    void setInside(int x, int y, std::span<const std::ptrdiff_t> offsets)
+    {
+        const Pixel value = value_;
+        std::uint8_t* at = reinterpret_cast<std::uint8_t*>(row(y) + x);
+        const std::ptrdiff_t* o = offsets.data();
+        std::size_t n = offsets.size();
+        for (; n >= 8; n -= 8, o += 8)
+            store<8>(at, o, value);
+        switch (n) {
+        case 7: store<7>(at, o, value); break;
+        case 6: store<6>(at, o, value); break;
+        case 5: store<5>(at, o, value); break;
+        case 4: store<4>(at, o, value); break;
+        case 3: store<3>(at, o, value); break;
+        case 2: store<2>(at, o, value); break;
+        case 1: store<1>(at, o, value); break;
+        default: break;
+        }
+    }
+
+    // Whether [x0, x1] x [y0, y1] lies inside the image; if so, it is noted
+    // as written, and the shape must write pixels in each of its rows and
+    // columns, with runInside and columnInside only.
+    bool inside(int x0, int x1, int y0, int y1)
+    {
+        if (x0 < 0 || y0 < 0 || x1 >= width_ || y1 >= height_ || x0 > x1 || y0 > y1)
+            return false;
+        if (!bits_)
+            begin();
+        touch(x0, x1, y0, y1);
+        return true;
     }
 
     PixelRect touched() const
@@ -189,6 +292,37 @@ private:
 
     Pixel* row(int y) { return reinterpret_cast<Pixel*>(bits_ + static_cast<std::size_t>(y) * stride_); }
 
+    template <std::size_t N> static void store(std::uint8_t* at, const std::ptrdiff_t* o, Pixel value)
+    {
+        [&]<std::size_t... i>(std::index_sequence<i...>) {
+            ((*reinterpret_cast<Pixel*>(at + o[i]) = value), ...);
+        }(std::make_index_sequence<N>());
+    }
+
+    // n >= 1 pixels from p. Most runs are a few pixels, for which a call to
+    // memset or a loop costs more than two stores of 8 bytes that overlap.
+    void fill(Pixel* p, int n)
+    {
+        const Pixel value = value_;
+        const std::uint64_t pattern = pattern8_;
+        const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Pixel);
+        if (bytes > 16) {
+            std::fill(p, p + n, value);
+            return;
+        }
+        auto* b = reinterpret_cast<std::uint8_t*>(p);
+        if (bytes >= 8) {
+            std::memcpy(b, &pattern, 8);
+            std::memcpy(b + bytes - 8, &pattern, 8);
+        } else if (bytes >= 4) {
+            std::memcpy(b, &pattern, 4);
+            std::memcpy(b + bytes - 4, &pattern, 4);
+        } else {
+            for (int i = 0; i < n; ++i)
+                p[i] = value;
+        }
+    }
+
     void touch(int x0, int x1, int y0, int y1)
     {
         left_ = std::min(left_, x0);
@@ -199,6 +333,7 @@ private:
 
     Image& image_;
     Pixel value_;
+    std::uint64_t pattern8_ = sizeof(Pixel) == 1 ? 0x0101010101010101u * value_ : 0x0000000100000001u * value_;
     Before first_;
     Rgb colour_; // as the table holds it
     std::uint8_t* bits_ = nullptr; // until the first pixel is written
@@ -429,45 +564,68 @@ struct LinePixel {
     int u, v;
 };
 
-// The runs of `stamp` about every pixel of `line` (sorted by u), one column
-// of u at a time: the columns a stamp reaches from each pixel, within
-// [0, uExtent), each the union of the runs of the few stamps that reach it.
-// `across(u, v0, v1)` fills rows v0 to v1 of column u.
-template <class Across> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, int uExtent, Across across)
+// The stamp about every pixel of `line`, in order of u: the whole stamp at
+// a pixel that does not follow the one before by a single step, its leading
+// edge at one that does. Every pixel of the union is written, and only those:
+// a pixel first covered by the stamp about line pixel i is not covered by the
+// one about i - 1. `across(u, v0, v1)` fills rows v0 to v1 of column u.
+template <class Fill> void stampRuns(std::span<const LinePixel> line, const Stamp& stamp, Fill across)
 {
-    if (line.empty())
-        return;
-    const int w = stamp.width(), lo = stamp.first(), hi = lo + w - 1;
-    const int uFirst = std::max(line.front().u + lo, 0), uLast = std::min(line.back().u + hi, uExtent - 1);
-    struct Run {
-        int v0, v1;
-    };
-    // At most one pixel a column, two where both ends share one.
-    std::array<Run, 17> runs;
-    std::size_t first = 0;
-    for (int u = uFirst; u <= uLast; ++u) {
-        while (first < line.size() && line[first].u < u - hi)
-            ++first;
-        int n = 0;
-        for (std::size_t i = first; i < line.size() && line[i].u <= u - lo; ++i) {
-            const int column = u - line[i].u - lo;
-            const Run run { line[i].v + stamp.low(column), line[i].v + stamp.high(column) };
-            // In order of v0, as they mostly come already.
-            int at = n++;
-            while (at > 0 && runs[at - 1].v0 > run.v0) {
-                runs[at] = runs[at - 1];
-                --at;
-            }
-            runs[at] = run;
-        }
-        for (int i = 0; i < n;) {
-            Run merged = runs[i++];
-            while (i < n && runs[i].v0 <= merged.v1 + 1)
-                merged.v1 = std::max(merged.v1, runs[i++].v1);
-            across(u, merged.v0, merged.v1);
-        }
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const LinePixel p = line[i];
+        std::span<const Across> runs = stamp.whole();
+        if (i > 0 && p.u == line[i - 1].u + 1 && std::abs(p.v - line[i - 1].v) <= 1)
+            runs = stamp.edge(p.v - line[i - 1].v);
+        for (const Across& r : runs)
+            across(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
     }
 }
+
+// A run draws the same wide lines again (each vector is drawn in white a
+// few steps later, where it stood): the pixels of the last few are kept, so
+// that their walk is not taken anew.
+class LineCache {
+public:
+    struct Key {
+        double ax = 0, ay = 0, bx = 0, by = 0;
+        int width = 0;
+        std::int16_t style = -1;
+        int imageWidth = 0, imageHeight = 0;
+        bool operator==(const Key&) const = default;
+    };
+    struct Entry {
+        Key key;
+        std::uint64_t used = 0;
+        bool ready = false; // whether pixels[0, count) are the line's
+        std::size_t count = 0;
+        std::vector<LinePixel> pixels; // only ever grows
+    };
+
+    // The entry for `key`, ready if the line was drawn lately; otherwise
+    // the least recently used one, given to `key`, not ready.
+    Entry& get(const Key& key)
+    {
+        ++clock_;
+        Entry* oldest = &entries_[0];
+        for (Entry& e : entries_) {
+            if (e.key == key) {
+                e.used = clock_;
+                return e;
+            }
+            if (e.used < oldest->used)
+                oldest = &e;
+        }
+        oldest->key = key;
+        oldest->used = clock_;
+        oldest->ready = false;
+        oldest->count = 0;
+        return *oldest;
+    }
+
+private:
+    std::array<Entry, 32> entries_;
+    std::uint64_t clock_ = 0;
+};
 
 template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF to, const Pen& pen)
 {
@@ -501,29 +659,81 @@ template <class Pixels> PixelRect lineInto(Pixels& pixels, PointF from, PointF t
         return u >= uLo && u <= uHi && v >= vLo && v <= vHi && pattern.on(phase(u));
     };
 
-    // The line's pixels in order of u, for a wide pen; a thin one sets them
-    // as they come.
-    thread_local std::vector<LinePixel> line;
-    line.clear();
+    // The line's pixels in order of u, for a wide pen, kept for the same
+    // line drawn again; a thin pen sets them as they come.
     const bool thin = width == 1;
+    thread_local LineCache cache;
+    LineCache::Entry* const kept = thin ? nullptr
+                                        : &cache.get({ from.x, from.y, to.x, to.y, width, pen.style, pixels.width(), pixels.height() });
+    // (At most one for each u the walk below may take, and the two ends.)
+    if (kept && !kept->ready && kept->pixels.size() < static_cast<std::size_t>(uExtent) + 2 * reach + 4)
+        kept->pixels.resize(static_cast<std::size_t>(uExtent) + 2 * reach + 4);
+    LinePixel* const pixelsOfLine = kept ? kept->pixels.data() : nullptr;
+    std::size_t count = 0;
     auto plot = [&](int u, int v) {
         if (!thin)
-            line.push_back({ u, v });
+            pixelsOfLine[count++] = { u, v };
         else if (alongX)
             pixels.set(u, v);
         else
             pixels.set(v, u);
     };
     auto finish = [&] {
-        if (!thin) {
-            const Stamp stamp(width);
-            if (alongX)
-                stampRuns(line, stamp, uExtent, [&](int u, int v0, int v1) { pixels.column(u, v0, v1); });
-            else
-                stampRuns(line, stamp, uExtent, [&](int u, int v0, int v1) { pixels.run(u, v0, v1); });
+        if (thin)
+            return pixels.touched();
+        if (!kept->ready) {
+            kept->count = count;
+            kept->ready = true;
+        }
+        if (kept->count == 0)
+            return pixels.touched();
+        const std::span<const LinePixel> line(pixelsOfLine, kept->count);
+        const Stamp& stamp = Stamp::of(width);
+        // The stamps' bounds: every pixel of the line's, widened by a whole
+        // stamp, whose middle rows and columns are whole.
+        int vMin = INT_MAX, vMax = INT_MIN;
+        for (const LinePixel& p : line) {
+            vMin = std::min(vMin, p.v);
+            vMax = std::max(vMax, p.v);
+        }
+        const int lo = stamp.first(), hi = lo + width - 1;
+        const int u0 = line.front().u + lo, u1 = line.back().u + hi, v0 = vMin + lo, v1 = vMax + hi;
+        if (alongX ? pixels.inside(u0, u1, v0, v1) : pixels.inside(v0, v1, u0, u1)) {
+            // Inside, each edge is the same few pixels at the same distances
+            // in memory from the line's pixel: written one by one.
+            std::array<std::array<std::ptrdiff_t, 16 * 16>, 3> offsets; // an edge is part of a stamp
+            std::array<std::size_t, 3> counts {};
+            for (int e = 0; e < 3; ++e)
+                for (const auto& [du, dv] : stamp.edgePixels(e - 1))
+                    offsets[e][counts[e]++] = alongX ? pixels.offset(du, dv) : pixels.offset(dv, du);
+            for (std::size_t i = 0; i < line.size(); ++i) {
+                const LinePixel p = line[i];
+                const int e = i > 0 && p.u == line[i - 1].u + 1 ? p.v - line[i - 1].v : 2;
+                if (e >= -1 && e <= 1) {
+                    const std::span<const std::ptrdiff_t> edge(offsets[e + 1].data(), counts[e + 1]);
+                    if (alongX)
+                        pixels.setInside(p.u, p.v, edge);
+                    else
+                        pixels.setInside(p.v, p.u, edge);
+                    continue;
+                }
+                for (const Across& r : stamp.whole()) {
+                    if (alongX)
+                        pixels.columnInside(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
+                    else
+                        pixels.runInside(p.u + r.du, p.v + r.dv0, p.v + r.dv1);
+                }
+            }
+        } else if (alongX) {
+            stampRuns(line, stamp, [&](int u, int a, int b) { pixels.column(u, a, b); });
+        } else {
+            stampRuns(line, stamp, [&](int u, int a, int b) { pixels.run(u, a, b); });
         }
         return pixels.touched();
     };
+
+    if (kept && kept->ready)
+        return finish();
 
     // The end pixels, the lower u first and the other after the walk.
     const double fa = std::floor(av), fb = std::floor(bv);
@@ -634,9 +844,10 @@ private:
 // outer edge, and in a row that the ring crosses without holding a pixel
 // centre on one side, the pixel the circle itself crosses it in. Rows 0 to
 // height - 1, columns -1 to width.
-std::vector<Span> ringSpans(double cx, double cy, double radius, int width, int height, int penWidth)
+// Into `spans`, whose memory is used again from ring to ring.
+void ringSpans(std::vector<Span>& spans, double cx, double cy, double radius, int width, int height, int penWidth)
 {
-    std::vector<Span> spans;
+    spans.clear();
     const Ring ring(cx, cy, radius, penWidth / 2.0);
     const int lo = -1, hi = width;
     const double outer = ring.outerEstimate();
@@ -688,15 +899,19 @@ std::vector<Span> ringSpans(double cx, double cy, double radius, int width, int 
             spans.push_back({ y, x, x });
         }
     }
-    return spans;
 }
 
 // A run draws the same circles again and again (the vector's circle at every
-// step); the rows of the last few rings are kept so that they are not worked
-// out anew each time.
+// step, each point again in white ten steps later); the rows of the last 64
+// rings are kept so that they are not worked out anew each time.
 class RingCache {
 public:
-    const std::vector<Span>& get(double cx, double cy, double radius, int penWidth, int width, int height)
+    struct Ring {
+        std::vector<Span> spans;
+        int left = INT_MAX, right = INT_MIN, top = INT_MAX, bottom = INT_MIN; // their bounds
+    };
+
+    const Ring& get(double cx, double cy, double radius, int penWidth, int width, int height)
     {
         const Key key { cx, cy, radius, penWidth, width, height };
         ++clock_;
@@ -704,15 +919,24 @@ public:
         for (Entry& e : entries_) {
             if (e.key == key) {
                 e.used = clock_;
-                return e.spans;
+                return e.ring;
             }
             if (e.used < oldest->used)
                 oldest = &e;
         }
         oldest->key = key;
         oldest->used = clock_;
-        oldest->spans = ringSpans(cx, cy, radius, width, height, penWidth);
-        return oldest->spans;
+        Ring& ring = oldest->ring;
+        ringSpans(ring.spans, cx, cy, radius, width, height, penWidth);
+        ring.left = ring.top = INT_MAX;
+        ring.right = ring.bottom = INT_MIN;
+        for (const Span& s : ring.spans) {
+            ring.left = std::min(ring.left, s.x0);
+            ring.right = std::max(ring.right, s.x1);
+            ring.top = std::min(ring.top, s.y);
+            ring.bottom = std::max(ring.bottom, s.y);
+        }
+        return ring;
     }
 
 private:
@@ -724,17 +948,22 @@ private:
     struct Entry {
         Key key;
         std::uint64_t used = 0;
-        std::vector<Span> spans;
+        Ring ring;
     };
-    std::array<Entry, 8> entries_; // the least recently used one gives way
+    std::array<Entry, 64> entries_; // the least recently used one gives way
     std::uint64_t clock_ = 0;
 };
 
 // The ring's rows in ink, the pattern measured along the circle of radius r.
 template <class Pixels>
-PixelRect ringInto(Pixels& pixels, const std::vector<Span>& spans, const Pattern& pattern, PointF centre, double r)
+PixelRect ringInto(Pixels& pixels, const RingCache::Ring& ring, const Pattern& pattern, PointF centre, double r)
 {
-    for (const Span& s : spans) {
+    if (pattern.solid() && pixels.inside(ring.left, ring.right, ring.top, ring.bottom)) {
+        for (const Span& s : ring.spans)
+            pixels.runInside(s.y, s.x0, s.x1);
+        return pixels.touched();
+    }
+    for (const Span& s : ring.spans) {
         if (pattern.solid()) {
             pixels.run(s.y, s.x0, s.x1);
             continue;
@@ -758,8 +987,8 @@ PixelRect circle(Image& image, PointF centre, double radius, const Pen& pen)
     const Pattern pattern(pen.style, width);
     const double r = std::abs(radius);
     thread_local RingCache cache;
-    const std::vector<Span>& spans = cache.get(centre.x, centre.y, r, width, image.width(), image.height());
-    return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, spans, pattern, centre, r); });
+    const RingCache::Ring& ring = cache.get(centre.x, centre.y, r, width, image.width(), image.height());
+    return withPixels(image, pen.colour, [&](auto& pixels) { return ringInto(pixels, ring, pattern, centre, r); });
 }
 
 } // namespace rt::raster

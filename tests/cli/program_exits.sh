@@ -21,6 +21,16 @@ mkdir -p "$work/no-wayland/plugins/platforms"
 cp "$bin" "$no_wayland"
 ln -s "$xcb_plugin" "$work/no-wayland/plugins/platforms/"
 printf '[Paths]\nPlugins=%s\n' "$work/no-wayland/plugins" >"$work/no-wayland/qt.conf"
+# free_display [AFTER]: an X display number that no server holds (no lock
+# file, no socket), from a range unlikely to be in use, above AFTER.
+free_display() {
+    local after=${1:-0} n
+    n=$((after > 0 ? after + 1 : 20000 + $$ % 20000))
+    while [[ -e /tmp/.X$n-lock || -e /tmp/.X11-unix/X$n ]]; do n=$((n + 1)); done
+    echo "$n"
+}
+none=$(free_display)
+other=$(free_display "$none")
 
 # case NAME STATUS STREAM PATTERN ENV... -- ARG...: runs the program with the
 # environment (beyond a clean one) and arguments given, and expects the exit
@@ -62,17 +72,24 @@ case_ "a bad time per count is an error" 2 err "invalid time per count for --ste
 case_ "--help works without a display" 0 out '^Usage' QT_QPA_PLATFORM=xcb -- --help
 case_ "no display set" 1 err '^ondaro: cannot open a window: the xcb platform found no X display \(DISPLAY is not set\)\. .*set DISPLAY' \
     QT_QPA_PLATFORM=xcb --
-case_ "a display that does not answer" 1 err '^ondaro: cannot open a window: the xcb platform could not connect to X display ":97"\.' \
-    QT_QPA_PLATFORM=xcb DISPLAY=:97 --
+case_ "a display that does not answer" 1 err "^ondaro: cannot open a window: the xcb platform could not connect to X display \":$none\"\\." \
+    QT_QPA_PLATFORM=xcb DISPLAY=:$none --
+case_ "-display names the display that does not answer" 1 err "could not connect to X display \":$other\"\\." \
+    QT_QPA_PLATFORM=xcb DISPLAY=:$none -- -display :$other
+case_ "--version with a stray argument is an error" 2 err "^ondaro: unexpected argument 'picture.png'" -- --version picture.png
+case_ "a negative time after a space is an invalid time" 2 err "^ondaro: invalid time per count for --steady-pace: '-5'" \
+    -- --steady-pace -5
+case_ "a time under a nanosecond is an error" 2 err "^ondaro: invalid time per count for --steady-pace: '0.5ns'" \
+    -- --steady-pace=0.5ns
 case_ "no Wayland compositor" 1 err '^ondaro: cannot open a window: the wayland platform could not connect to Wayland display "nowhere"' \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere --
-case_ "Wayland, then X11, neither there" 1 err 'Wayland display "wayland-0" \(WAYLAND_DISPLAY is not set\); the xcb platform could not connect to X display ":97"' \
-    "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:97 --
+case_ "Wayland, then X11, neither there" 1 err "Wayland display \"wayland-0\" \\(WAYLAND_DISPLAY is not set\\); the xcb platform could not connect to X display \":$none\"" \
+    "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:$none --
 case_ "no such platform" 1 err 'there is no Qt platform named "nonesuch"' QT_QPA_PLATFORM=nonesuch --
 
 program=$no_wayland
-case_ "the copy without Wayland still has X11" 1 err 'the xcb platform could not connect to X display ":97"' \
-    QT_QPA_PLATFORM=xcb DISPLAY=:97 --
+case_ "the copy without Wayland still has X11" 1 err "the xcb platform could not connect to X display \":$none\"" \
+    QT_QPA_PLATFORM=xcb DISPLAY=:$none --
 case_ "a Wayland session without Qt's Wayland platform names qt6-wayland" 1 err \
     'Wayland display "wayland-9" is set, but Qt.s wayland platform is not installed: install qt6-wayland; the xcb platform found no X display' \
     WAYLAND_DISPLAY=wayland-9 --
@@ -86,5 +103,6 @@ case_ "with Qt's Wayland platform, no compositor is not a missing package" 1 err
     '^ondaro: cannot open a window: the wayland platform could not connect to Wayland display "wayland-9"' \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9 --
 
+total=$(grep -c '^case_ ' "$0")
 echo "$((total - failed)) passed, $failed failed"
 ((failed == 0))

@@ -1,10 +1,11 @@
 #!/bin/bash
 # A screen reader meets the window as it looks: read over AT-SPI, the window
-# is a frame named "Ondaro" holding exactly the controls shown, each with a
-# role and a name it can speak; the scroll bar is named after the pace it
+# is a frame named "Ondaro" holding the picture, an image, and exactly the
+# controls shown, each with a role and a name it can speak; the scroll bar is named after the pace it
 # sets and reports its value; the caption boxes are labels with their shown
 # text, Greek letters as Greek letters. The letters revealed by a run join
-# the tree when they appear.
+# the tree when they appear, and so does the notification that the run has
+# ended.
 source "$(dirname "$0")/lib.sh" || exit 2
 source "$(dirname "$0")/atspi.sh" || exit 2
 e2e_atspi_session "$@"
@@ -13,6 +14,7 @@ e2e_begin "$@"
 # role | name | value | states, as atspi.py prints them.
 readonly BEFORE_A_RUN='
 frame | Ondaro |  | enabled,showing,visible
+  image | Picture of a point turning on a circle and the sine curve it draws |  | enabled,focusable,showing,visible
   label | sine function |  | enabled,read-only,showing,visible
   label | complex number |  | enabled,read-only,showing,visible
   label | vector ( r, ) |  | enabled,read-only,showing,visible
@@ -25,6 +27,7 @@ frame | Ondaro |  | enabled,showing,visible
 
 readonly AFTER_A_RUN='
 frame | Ondaro |  | enabled,showing,visible
+  image | Picture of a point turning on a circle and the sine curve it draws |  | enabled,focusable,showing,visible
   label | sine function |  | enabled,read-only,showing,visible
   label | complex number |  | enabled,read-only,showing,visible
   label | y |  | enabled,read-only,showing,visible
@@ -39,7 +42,8 @@ frame | Ondaro |  | enabled,showing,visible
   push button | Exit |  | enabled,focusable,showing,visible
   push button | Start |  | enabled,focusable,focused,showing,visible
   label | Please press button Start |  | enabled,read-only,showing,visible
-  label | Ondaro |  | enabled,read-only,showing,visible'
+  label | Ondaro |  | enabled,read-only,showing,visible
+  notification | The picture is finished. |  | enabled,showing,visible'
 
 e2e_start_xvfb
 e2e_atspi_environment

@@ -5,6 +5,9 @@
     atspi.py PID value NAME EXPECT  waits until control NAME reports EXPECT
     atspi.py PID focused EXPECT     waits until the focused control is EXPECT
                                     ("ROLE 'NAME'")
+    atspi.py PID time N             reads the whole tree N times, as "tree"
+                                    does, without the client's cache, and
+                                    prints each read's time in milliseconds
 
 Each table row is one accessible object below the application, in tree
 order: "ROLE | NAME | VALUE | STATES", nested objects indented by two
@@ -116,6 +119,13 @@ def main():
             return ", ".join("%s '%s'" % (o.getRoleName(), o.name) for o in found) or "nothing"
 
         wait_for(focused, expected, "the focus")
+    elif command == "time":
+        (reads,) = args
+        for _ in range(int(reads)):
+            app.clearCache()
+            start = time.monotonic()
+            count = sum(1 for _ in rows(app))
+            print("read_ms %.1f objects %d" % ((time.monotonic() - start) * 1000, count), flush=True)
     else:
         sys.exit("unknown command " + command)
 

@@ -11,7 +11,11 @@
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
-readonly MIN_RATE=60 MAX_GAP_MS=20 MAX_FIRST_MS=20
+# Frames follow the screen's refresh, 60 a second here, so that a gap of
+# 20 ms leaves a present 3 ms to be late; an unoptimised, instrumented build
+# takes longer over a shape, and is given 25 ms.
+readonly MIN_RATE=60 MAX_FIRST_MS=20
+if [[ ${E2E_INSTRUMENTED:-0} == 1 ]]; then readonly MAX_GAP_MS=25; else readonly MAX_GAP_MS=20; fi
 # Damage above the drawing band (the Start button's look as it is pressed)
 # is not the run's.
 readonly BAND_TOP=111

@@ -4,7 +4,11 @@
 # lost: a second press of Start gives a whole run, and Exit, or closing the
 # window, made after it ends the program with status 0 once that run is done.
 # The program under test is Ondaro whose first run finds no number in the
-# delay count at its last delayed step (ondaro_failing_run.cpp).
+# delay count at its last delayed step (ondaro_failing_run.cpp). At delay
+# 30000 and a steady pace of 25 ns a count, that is 3 s after the press:
+# the input is made while the run lasts, and the test makes sure the program
+# has read it before the error box is up (the box would take it otherwise,
+# as a modal box does).
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
@@ -15,36 +19,29 @@ readonly CASES='
 exit_after_the_error        exit
 close_after_the_error       close'
 
-# wait_error_box SECONDS: waits for the message box (titled with the
-# program's name alone) and prints its window id.
-wait_error_box() {
-    local limit=$1 start id
-    e2e_allow "$limit"
-    start=$(e2e_now)
-    while :; do
-        e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended instead of reporting the error"
-        for id in $(xdotool search --onlyvisible --name '^Ondaro$' 2>/dev/null); do
-            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
-        done
-        (($(echo "$(e2e_since "$start") > $limit" | bc))) && e2e_fail "no error box appeared within ${limit}s"
-        sleep 0.1
-    done
-}
-
 failing_case() {
-    local name=$1 how=$2 box shown acknowledged
+    local name=$1 how=$2 box shown acknowledged ms clicked
     e2e_log "case $name"
-    e2e_start_program
+    e2e_start_program --steady-pace=25ns
     e2e_wait_window
     e2e_set_longest_delay
     e2e_burst_start "$name"
     e2e_click_start # the run that fails at the end of its first pass
+    clicked=$(e2e_now)
     e2e_click_start # waits for it
     case $how in
         exit) e2e_click_exit ;;
         close) e2e_close_window ;;
     esac
-    box=$(wait_error_box 60)
+    # A ping sent after that input is answered once the program has read
+    # everything before it; with no error box up by then, the input was
+    # read while the run lasted.
+    ms=$(e2e_value ping_ms "$(e2e_probe ping)")
+    [[ $ms != none ]] || e2e_fail "$name: a ping after the input was not answered within 2 s"
+    [[ -z $(xdotool search --onlyvisible --name '^Ondaro$' 2>/dev/null) ]] \
+        || e2e_fail "$name: the error box was up before the program had read the input; the run was too short to test this"
+    e2e_pass "$name: the program read the input during the run (a ping after it was answered in $ms ms, $(e2e_since "$clicked")s after the press)"
+    box=$(e2e_wait_error_box 60)
     shown=$(e2e_now)
     timeout 5 import -silent -window "$box" "ppm:$E2E_WORK/$name-error-box.ppm" 2>>"$E2E_WORK/import.log" \
         || e2e_fail "$name: cannot capture the error box"

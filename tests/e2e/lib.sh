@@ -216,13 +216,14 @@ e2e_wait_gone() {
     done
 }
 
-# Starts Xvfb on a free display of its own choosing and exports DISPLAY.
+# e2e_start_xvfb [SCREEN]: starts Xvfb on a free display of its own choosing
+# and exports DISPLAY; SCREEN is WIDTHxHEIGHTxDEPTH, 1024x768x24 if not given.
 # -noreset: by default the server resets whenever its last client leaves, as
 # between two starts of the program, and refuses connections meanwhile.
 e2e_start_xvfb() {
     local numfile=$E2E_WORK/display i
     : >"$numfile"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset \
         3>"$numfile" </dev/null >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     echo "$E2E_XVFB_PID" >"$E2E_WORK/xvfb.pid"
@@ -332,12 +333,20 @@ e2e_stop_program() {
     E2E_WIN=
 }
 
+# e2e_record_stacks: writes where each of the program's threads is to
+# stacks.txt in the scratch folder (with gdb, if installed), for a program
+# that does not end when it should.
+e2e_record_stacks() {
+    [[ -n $E2E_PROGRAM_PID ]] && command -v gdb >/dev/null 2>&1 || return 0
+    timeout 30 gdb -p "$E2E_PROGRAM_PID" -batch -ex 'thread apply all bt 30' </dev/null >"$E2E_WORK/stacks.txt" 2>&1
+}
+
 # e2e_wait_exit SECONDS: waits for the program to end by itself and sets
 # E2E_EXIT_STATUS. Must not run inside $(...): only this shell can collect
 # the program's status.
 e2e_wait_exit() {
     e2e_allow "$1"
-    e2e_wait_gone "$E2E_PROGRAM_PID" "$1" || e2e_fail "the program still runs ${1}s later"
+    e2e_wait_gone "$E2E_PROGRAM_PID" "$1" || { e2e_record_stacks; e2e_fail "the program still runs ${1}s later (its threads' stacks are in stacks.txt)"; }
     wait "$E2E_PROGRAM_PID"
     # shellcheck disable=SC2034 # for the test scripts
     E2E_EXIT_STATUS=$?
@@ -375,6 +384,22 @@ e2e_wait_window() {
 }
 
 e2e_title() { xdotool getwindowname "$E2E_WIN"; }
+
+# e2e_wait_error_box SECONDS: waits for the message box (titled with the
+# program's name alone) and prints its window id.
+e2e_wait_error_box() {
+    local limit=$1 start id
+    e2e_allow "$limit"
+    start=$(e2e_now)
+    while :; do
+        e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended instead of reporting the error"
+        for id in $(xdotool search --onlyvisible --name '^Ondaro$' 2>/dev/null); do
+            xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && { echo "$id"; return 0; }
+        done
+        (($(echo "$(e2e_since "$start") > $limit" | bc))) && e2e_fail "no error box appeared within ${limit}s"
+        sleep 0.1
+    done
+}
 
 # Prints "WIDTHxHEIGHT" of the window. With no window manager there is no
 # frame, so this is the client area.
@@ -778,4 +803,22 @@ e2e_vector_pixels() {
             "$mask" -compose Multiply -composite ')')
     done
     convert "${ops[@]}" -format '%[fx:round(mean*w*h)]\n' info: 2>>"$E2E_WORK/convert.log"
+}
+
+# e2e_expect_wayland_frames WHAT LOG: reads a client's own protocol log
+# (WAYLAND_DEBUG=1) with wayland_frames.py, a run at 1 ms a step, and fails
+# unless it committed more than 100 times, at most 2 % of them while a frame
+# callback it asked for was outstanding, and exactly once for at least 95 %
+# of the compositor's frames.
+e2e_expect_wayland_frames() {
+    local what=$1 frames commits early one
+    frames=$(python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_frames.py" "$2" --step-ms 1)
+    e2e_log "$what: $(echo $frames)"
+    commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
+    ((commits > 100)) || e2e_fail "$what: only $commits commits in the client's log"
+    ((early * 100 <= commits * 2)) \
+        || e2e_fail "$what: $early of $commits commits were made while a frame callback was outstanding"
+    (($(echo "$one >= 0.95" | bc))) \
+        || e2e_fail "$what: only a share of $one of the compositor's frames got exactly one commit"
+    e2e_pass "$what: $commits commits, $early while a frame callback was outstanding, one commit for a share of $one of the compositor's frames"
 }

@@ -1,11 +1,13 @@
-// The program with one press of Start made by itself half a second after
-// its window is shown, and an end once that run is over: for compositors
-// that take no input from the tests (weston's headless back end).
+// The program with one press of Start made by itself once its window has
+// been exposed for a third of a second, and an end once that run is over:
+// for compositors that take no input from the tests.
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "desktop/form_window.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 #include <string>
@@ -20,11 +22,19 @@ int main(int argc, char** argv)
     }
     rt::Application app(argc, argv, ondaro::identity());
     auto form = ondaro::createFrmOndaro(app.dispatcher(), command.pace);
-    QTimer::singleShot(500, [&] {
+    QTimer poll;
+    int exposedFor = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWindow* window = rt::windowOf(*form)->windowHandle();
+        exposedFor = window && window->isExposed() ? exposedFor + 1 : 0;
+        if (exposedFor < 10)
+            return;
+        poll.stop();
         std::fprintf(stderr, "autostart: press\n");
         form->click("ComSinusovka");
         std::fprintf(stderr, "autostart: run over\n");
         form->click("cmdKonec");
     });
+    poll.start(33);
     return app.run(*form);
 }

@@ -3,7 +3,11 @@
 # scroll bar, where one step's count-down lasts seconds (30000 counts of
 # 100 us or of 1 ms), the window manager's pings are answered within 100 ms
 # and a part of the window that another window uncovers is painted again
-# within 50 ms, while the program uses little of a processor.
+# within 50 ms, while the program uses little of a processor. And Exit,
+# clicked during a run of 4 s (1 ms a count at delay 1), ends the program
+# as soon as the run is over: input set aside while the window system was
+# served is looked at again at once when the run ends, not when something
+# else happens to wake the event loop.
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
@@ -41,3 +45,17 @@ for pace in 100us 1ms; do
     e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "$pace: the program ended"
     e2e_stop_program
 done
+
+e2e_log "Exit during a run of 4.001 s"
+e2e_start_program --steady-pace=1ms
+e2e_wait_window
+e2e_keys space
+pressed=$(e2e_now)
+sleep 0.5
+e2e_click_exit
+e2e_wait_exit 10
+took=$(e2e_since "$pressed")
+((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
+(($(echo "$took >= 4.001 && $took < 4.001 + 1.5" | bc))) \
+    || e2e_fail "Exit clicked during the run ended the program ${took}s after the press, not just after the run's 4.001 s"
+e2e_pass "Exit clicked during the run ended the program ${took}s after the press, as soon as the run was over"

@@ -5,13 +5,19 @@
 # mapped again (minimised and restored); keys and clicks made meanwhile wait
 # and are all handled after the run, in order.
 #
-# The runs go at a steady pace of 1 ms a count at delay 1: 4001 steps, each
-# at least 4.001 s, so their number can be told from the time they take.
+# The runs go at a steady pace of 1 ms a count: at delay 1, 4001 steps, each
+# run at least 4.001 s, so their number can be told from the time they take.
+# The checks during a run are made during one at delay 5, at least 20 s, so
+# that they end while it lasts however slow the machine; that they did is
+# checked on the window (the run's closing letters not yet shown).
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
 readonly RUN_S=4.001
 readonly MAX_PING_MS=100 MAX_REPAINT_MS=50
+
+# seconds MILLISECONDS: the time in seconds, for sleep.
+seconds() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 
 e2e_start_xvfb
 e2e_start_program --steady-pace=1ms
@@ -19,8 +25,9 @@ e2e_wait_window
 timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"
 
 # --- pings and repaints during one run ---------------------------------
+# Delay 5 (Start has the focus; Tab, Tab: the scroll bar), then Start.
+xdotool key Tab Tab Right Right Right Right shift+Tab shift+Tab
 xdotool key space
-pressed=$(e2e_now)
 sleep 0.5
 worst=0
 for i in 1 2 3 4 5; do
@@ -41,7 +48,7 @@ e2e_pass "$MAX_REPAINT_MS ms after another window over the picture left, the pic
 xdotool windowunmap --sync "$E2E_WIN"
 sleep 0.2
 xdotool windowmap --sync "$E2E_WIN"
-sleep "0.0$MAX_REPAINT_MS"
+sleep "$(seconds $MAX_REPAINT_MS)"
 f=$(e2e_capture mapped-again)
 black=$(e2e_count 000000 "$f" 0 0 781 573)
 # The picture's own black (axes, spirals, the vector) is a few thousand
@@ -55,13 +62,20 @@ xdotool key Tab Tab End
 sleep 0.3
 during=$(e2e_pixel "$(e2e_capture keys-during-the-run)" 330 48)
 [[ $during == "$before" ]] || e2e_fail "End moved the scroll bar's thumb during the run (#$before became #$during at (330, 48))"
-xdotool key Home shift+Tab shift+Tab
 e2e_pass "the scroll bar's thumb stayed where it was while the run lasted"
 e2e_alive "$E2E_PROGRAM_PID" || e2e_fail "the program ended"
-(($(echo "$(e2e_since "$pressed") < $RUN_S" | bc))) || e2e_fail "the checks outlasted the run; they prove nothing"
+e2e_letters_shown "$(e2e_capture checks-done)" && e2e_fail "the checks outlasted the run; they prove nothing"
+e2e_pass "the run still lasted when the checks were done"
+e2e_stop_program
 
 # --- input during a run ------------------------------------------------
-# How long a whole run takes here: its counts' 4.001 s and the drawing.
+# How long a whole run at delay 1 takes here: its counts' 4.001 s and the
+# drawing.
+e2e_start_program --steady-pace=1ms
+e2e_wait_window
+timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"
+xdotool key space
+pressed=$(e2e_now)
 e2e_wait_first_run_end 60 first-run-end >/dev/null
 run=$(e2e_since "$pressed")
 e2e_log "the first run took ${run}s"

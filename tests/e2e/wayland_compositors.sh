@@ -9,8 +9,6 @@
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
-readonly MAX_EARLY_PERCENT=2 MIN_ONE_PER_FRAME=0.95
-
 compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null \
     || e2e_skip "Qt's wayland platform (qt6-wayland) is not installed"
 
@@ -50,18 +48,11 @@ for name in mutter kwin; do
     fi
     unset DISPLAY
     QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
-        timeout 60 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
+        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
+        timeout 120 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
     status=$?
     ((status == 0)) || e2e_fail "$name: the program ended with status $status"
-    frames=$(python3 "$(dirname "$0")/wayland_frames.py" "$E2E_WORK/$name-client.log" --step-ms 1)
-    e2e_log "$name: $(echo $frames)"
-    commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
-    ((commits > 100)) || e2e_fail "$name: only $commits commits in the client's log"
-    ((early * 100 <= commits * MAX_EARLY_PERCENT)) \
-        || e2e_fail "$name: $early of $commits commits were made while a frame callback was outstanding"
-    (($(echo "$one >= $MIN_ONE_PER_FRAME" | bc))) \
-        || e2e_fail "$name: only a share of $one of the compositor's frames got exactly one commit"
-    e2e_pass "$name: $commits commits, $early while a frame callback was outstanding, one commit for a share of $one of its frames"
+    e2e_expect_wayland_frames "$name" "$E2E_WORK/$name-client.log"
     tested=$((tested + 1))
 done
 ((tested > 0)) || e2e_skip "no other Wayland compositor runs here"

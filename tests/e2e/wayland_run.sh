@@ -9,7 +9,7 @@
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
-readonly MAX_FIRST_MS=20 BAND_TOP=111 MAX_EARLY_PERCENT=2 MIN_ONE_PER_FRAME=0.95
+readonly MAX_FIRST_MS=20 BAND_TOP=111
 readonly OUTPUT_W=1000 OUTPUT_H=700
 
 for tool in weston weston-debug; do
@@ -44,15 +44,7 @@ first=$(e2e_value first_ms "$out")
 (($(echo "$first >= 0 && $first <= $MAX_FIRST_MS" | bc))) \
     || e2e_fail "the run's first commit reached weston $first ms after the press, not within $MAX_FIRST_MS ms"
 e2e_pass "the run's first commit reached weston $first ms after the press"
-frames=$(python3 "$(dirname "$0")/wayland_frames.py" "$E2E_WORK/program.log" --step-ms 1)
-e2e_log "$(echo $frames)"
-commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
-((commits > 100)) || e2e_fail "only $commits commits in the client's log"
-((early * 100 <= commits * MAX_EARLY_PERCENT)) \
-    || e2e_fail "$early of $commits commits were made while a frame callback was outstanding"
-(($(echo "$one >= $MIN_ONE_PER_FRAME" | bc))) \
-    || e2e_fail "only a share of $one of the compositor's frames got exactly one commit"
-e2e_pass "$commits commits, $early while a frame callback was outstanding, one commit for a share of $one of the compositor's frames"
+e2e_expect_wayland_frames weston "$E2E_WORK/program.log"
 
 # The finished picture, as on X11.
 client_area "$(e2e_capture finished-on-wayland)" "$E2E_WORK/finished.ppm"

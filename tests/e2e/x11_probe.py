@@ -19,10 +19,18 @@ Usage (DISPLAY names the server; WINDOW is the client window's id):
       the program to see it, unmaps it and, MS (default 50) milliseconds
       later, reads that rectangle of the screen back. Prints "covered_pixels
       N": how many of its pixels still show the magenta window.
+  x11_probe.py cursor WINDOW
+      Prints the pointer's cursor as the server shows it (XFixes):
+      "cursor_name NAME" ("none" for a cursor without a name, as the core
+      font's) and "cursor_image DIGEST", a digest of its size, hot spot and
+      pixels. WINDOW is not used.
 Run with Debian's python3, which has python3-xlib.
 """
 
 import argparse
+import ctypes
+import ctypes.util
+import hashlib
 import sys
 import time
 
@@ -154,6 +162,47 @@ def cover(d, window, args):
     d.sync()
 
 
+class CursorImage(ctypes.Structure):
+    _fields_ = [
+        ("x", ctypes.c_short), ("y", ctypes.c_short),
+        ("width", ctypes.c_ushort), ("height", ctypes.c_ushort),
+        ("xhot", ctypes.c_ushort), ("yhot", ctypes.c_ushort),
+        ("cursor_serial", ctypes.c_ulong),
+        ("pixels", ctypes.POINTER(ctypes.c_ulong)),
+        ("atom", ctypes.c_ulong),
+        ("name", ctypes.c_char_p),
+    ]
+
+
+def cursor(d, window, args):
+    # Through libXfixes: python3-xlib knows no cursor names.
+    x11 = ctypes.cdll.LoadLibrary(ctypes.util.find_library("X11"))
+    xfixes = ctypes.cdll.LoadLibrary(ctypes.util.find_library("Xfixes"))
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    x11.XFree.argtypes = [ctypes.c_void_p]
+    xfixes.XFixesQueryVersion.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int), ctypes.POINTER(ctypes.c_int)]
+    xfixes.XFixesGetCursorImage.restype = ctypes.POINTER(CursorImage)
+    xfixes.XFixesGetCursorImage.argtypes = [ctypes.c_void_p]
+    dpy = x11.XOpenDisplay(None)
+    if not dpy:
+        sys.exit("x11_probe: cannot open the display")
+    major, minor = ctypes.c_int(6), ctypes.c_int(0)
+    xfixes.XFixesQueryVersion(dpy, ctypes.byref(major), ctypes.byref(minor))
+    image = xfixes.XFixesGetCursorImage(dpy)
+    if not image:
+        sys.exit("x11_probe: no cursor image")
+    c = image.contents
+    digest = hashlib.sha1(f"{c.width}x{c.height}+{c.xhot}+{c.yhot}".encode())
+    for i in range(c.width * c.height):
+        digest.update((c.pixels[i] & 0xFFFFFFFF).to_bytes(4, "little"))
+    print(f"cursor_name {c.name.decode() if c.name else 'none'}")
+    print(f"cursor_image {digest.hexdigest()}")
+    x11.XFree(image)
+    x11.XCloseDisplay(dpy)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
@@ -174,6 +223,9 @@ def main():
         p.add_argument(name, type=int)
     p.add_argument("--after", type=float, default=50)
     p.set_defaults(run=cover)
+    p = commands.add_parser("cursor")
+    p.add_argument("window", **window)
+    p.set_defaults(run=cursor)
     args = parser.parse_args()
     d = display.Display()
     args.run(d, args.window, args)

@@ -1,0 +1,81 @@
+#!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+#
+# During a run the pointer over the window shows the busy cursor (an arrow
+# with a watch: the program works, input waits, the window may be looked
+# at), and the cursor it showed before once the run has ended. The cursor is
+# read as the X server shows it (XFixes): the busy cursor is one of the
+# names Qt asks a cursor theme for or, made by Qt itself, a cursor without a
+# name whose image differs from the one before. The program's first run
+# fails at its last delayed step (ondaro_failing_run.cpp): the cursor is the
+# normal one again while the error is reported, and in the next run busy
+# again.
+source "$(dirname "$0")/lib.sh" || exit 2
+e2e_begin "$@"
+
+# Qt's names for the busy cursor, in the order it asks a theme for them.
+readonly BUSY_NAMES=" left_ptr_watch half-busy progress 00000000000000020006000e7e9ffc3f 08e8e1c95fe2fc01f976f1e063a24ccd "
+# The cursor theme of a GNOME desktop, where it is installed.
+[[ -d /usr/share/icons/Adwaita/cursors ]] && export XCURSOR_THEME=Adwaita
+
+cursor() { e2e_probe cursor; }
+
+# wait_cursor WHAT TEST: polls the cursor (up to 10 s) until TEST, a
+# function of the probe's output, holds; prints that output.
+wait_cursor() {
+    local what=$1 test=$2 limit=10 start seen
+    e2e_allow "$limit"
+    start=$(e2e_now)
+    while :; do
+        seen=$(cursor) || e2e_fail "cannot read the cursor"
+        "$test" "$seen" && { echo "$seen"; return 0; }
+        (($(echo "$(e2e_since "$start") > $limit" | bc))) \
+            && e2e_fail "$what within ${limit}s; the cursor is $(tr '\n' ' ' <<<"$seen")"
+        sleep 0.05
+    done
+}
+
+e2e_start_xvfb
+# A run of more than 4 s: 4001 counts of 1 ms.
+e2e_start_program --steady-pace=1ms
+e2e_wait_window
+timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"
+# Over the picture, away from every control.
+xdotool mousemove --window "$E2E_WIN" 400 350 || e2e_fail "cannot move the pointer over the window"
+xdotool mousemove --window "$E2E_WIN" 401 350
+idle=$(cursor) || e2e_fail "cannot read the cursor"
+idle_image=$(e2e_value cursor_image "$idle")
+e2e_log "the cursor before a run: $(tr '\n' ' ' <<<"$idle")"
+
+busy() {
+    local name
+    name=$(e2e_value cursor_name "$1")
+    [[ $BUSY_NAMES == *" $name "* ]] || [[ $name == none && $(e2e_value cursor_image "$1") != "$idle_image" ]]
+}
+idle_again() { [[ $1 == "$idle" ]]; }
+
+busy "$idle" && e2e_fail "the cursor is a busy one before any run: $(tr '\n' ' ' <<<"$idle")"
+
+# run RUN WHAT-ENDS-IT: presses Start, sees the busy cursor during the run
+# and the one of before once it has ended.
+run() {
+    local pressed during
+    xdotool key space
+    pressed=$(e2e_now)
+    during=$(wait_cursor "$1: the pointer did not show the busy cursor during the run" busy)
+    e2e_pass "$1: during the run the pointer shows the busy cursor: $(tr '\n' ' ' <<<"$during")($(e2e_since "$pressed")s after Start)"
+}
+
+run "the first run"
+box=$(e2e_wait_error_box 60)
+wait_cursor "the first run: the cursor did not come back while its error was reported" idle_again >/dev/null
+e2e_pass "the first run failed; while the error is reported the pointer shows the cursor it showed before"
+timeout 10 xdotool windowfocus --sync "$box" 2>/dev/null || e2e_fail "cannot focus the error box"
+xdotool key Return
+timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"
+
+run "the second run"
+e2e_wait_first_run_end 60 >/dev/null
+wait_cursor "the second run: the cursor did not come back after the run" idle_again >/dev/null
+e2e_pass "the second run: after it the pointer shows the cursor it showed before"
