@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The yardstick of start-up: an empty Qt Widgets window of the program's
 // size, built with the same compiler flags, that does nothing but show.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A library preloaded into a program under test (LD_PRELOAD) that reports
 // each frame the program hands to the X server: Qt's xcb platform presents a
 // window by one of the three requests below. For every one it writes the

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # How the animation reaches the display, side by side for X11 (xcb, under
 # Xvfb, measured with DAMAGE) and Wayland (under weston, from its protocol
 # log): updates a second, the longest gap between two updates, and the time

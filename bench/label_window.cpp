@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The second yardstick of start-up: the empty window with one line of text
 // in Qt's default font. Text is what costs a Qt program on Linux most of its
 // start beyond an empty window (reading the font configuration, listing the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // How long the pacing count-down takes for the delay counts the speed
 // controls store, and what a whole Start run costs on the canvas.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Start-up against an empty window: how long the program takes from exec to
 // its first frame on an X display, how much memory it holds at its peak after
 // one run, and how many threads it has, each beside the same figures of two

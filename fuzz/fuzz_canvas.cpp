@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The canvas of a window, driven by any sequence of pen settings, lines,
 // circles and colours, some of it inside a handler: every call either draws
 // or raises the runtime's error, a rejected setting leaves the pen as it

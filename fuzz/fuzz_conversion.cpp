@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Text read as a whole number: any bytes either give the number they spell,
 // an optional minus sign and decimal digits within the type's range, or the
 // runtime's conversion error; and every number's text reads back as itself.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Lines and circles with any floats, pen widths and styles, on a small image
 // and on one twice as large: nothing is written outside the rectangle a
 // shape reports, a line's first end pixel is inked when it lies inside, and

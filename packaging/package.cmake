@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The Debian package: `cmake --build build --target package` writes
 # ondaro_1.00-1_amd64.deb into the build folder. The package version is the
 # program's own (ONDARO_VERSION_TEXT), with the Debian revision that

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the fuzz harnesses in fuzz/ with clang, replays the inputs kept in
 # fuzz/regressions/ (each once found a fault that is fixed now), then fuzzes
 # each harness for ONDARO_FUZZ_SECONDS seconds (default 20). A crash, a

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Draw Ondaro's application icon: the window icon's three XPM images, and
 the desktop icons (PNG at 16 to 256 pixels and a scalable SVG) for the
 hicolor icon theme.

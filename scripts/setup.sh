@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages Ondaro needs to build, run and test, where any
 # is missing. Runs apt-get through sudo when not root.
 set -euo pipefail

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what is missing, then builds and runs the whole test suite twice:
 # an optimised build with warnings as errors (benchmarks built too), and a
 # build with AddressSanitizer and UndefinedBehaviorSanitizer; then fuzzes the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package in a build folder and checks it: its fields, a
 # second build of the same commit in a folder of its own (the two packages
 # must be the same byte for byte), lintian, and what it holds, unpacked into

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program's command line, as one table: what each form of it asks for.
 
 #include "app/command_line.h"

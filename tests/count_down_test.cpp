@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The count-down after each animation step: how many subtractions and
 // comparisons it makes, counted rather than timed, and how long each count
 // lasts at a steady pace.

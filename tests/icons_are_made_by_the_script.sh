@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The icon files in app/icons are exactly what scripts/make_icons.py draws:
 # the window icon's three XPM images and the desktop icons, PNG and SVG.
 set -euo pipefail

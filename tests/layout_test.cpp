@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The window as the user first sees it: every control where the layout puts
 // it, with its text, font, colours, visibility and tab order.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The forms runtime on a small window of its own: events one at a time,
 // errors that end a handler but not the program, drawing that reaches the
 // screen while a handler runs, and text that turns into numbers and back.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The canvas on a scaled screen: the picture is drawn in device pixels, r
 // times as many each way at a device pixel ratio of r. The test runs once
 // for each QT_SCALE_FACTOR that CTest gives it, and works out what it expects

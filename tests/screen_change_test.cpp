@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A shown window moved to a screen of another device pixel ratio: its
 // picture follows the new ratio, the window paints it there, and the next
 // run draws at the new ratio. The offscreen platform is given two screens,

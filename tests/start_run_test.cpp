@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // A press of Start: the calls it makes on the window, in order, and the
 // picture they leave on the canvas.
 

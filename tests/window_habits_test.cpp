@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // What the window does for the keyboard and for screen readers, on Qt's
 // offscreen platform: the keys on the scroll bar and the buttons, and the
 // accessible tree as Qt offers it. (The end-to-end tests check the same in a

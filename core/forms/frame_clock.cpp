@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "core/forms/frame_clock.h"
 
 #include "core/forms/canvas.h"

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program's exit as a table: what it prints and the status it ends with
 # for the command lines that end it at once, and when no display can be
 # reached. None of these needs a display.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The forms core on its own, with no toolkit: controls and their
 // properties as a face sees them, events one at a time, errors reported
 // through the face, the frame clock's presents and the steady pace's waits.

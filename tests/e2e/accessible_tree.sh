@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A screen reader meets the window as it looks: read over AT-SPI, the window
 # is a frame named "Ondaro" holding the picture, an image, and exactly the
 # controls shown, each with a role and a name it can speak; the scroll bar is named after the pace it

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads the program's accessible tree over AT-SPI, as a screen reader does.
 
     atspi.py PID tree               the reachable controls as a table

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Helpers for end-to-end tests that read the window as a screen reader does,
 # over AT-SPI. Source after lib.sh, before e2e_begin:
 #

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Asks an X window to close, as a window manager does when the user clicks
 its close box: sends it a WM_PROTOCOLS client message carrying
 WM_DELETE_WINDOW. Without a window manager nothing else sends one, and

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # While a run lasts, the X server receives new drawing at display rate: at
 # least 60 updates a second, none more than 20 ms after the one before, and
 # the first within 20 ms of the key press that starts the run. Measured from

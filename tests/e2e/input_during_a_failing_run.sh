@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Input made during a run that ends in an error waits until the error has
 # been reported and acknowledged, and is then handled in order, none of it
 # lost: a second press of Start gives a whole run, and Exit, or closing the

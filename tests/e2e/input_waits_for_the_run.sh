@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Input made while a run lasts waits for the run and is then handled in order:
 # Exit or closing the window during a run lets the runs finish and then ends
 # the program with status 0, as they do when idle; a second press of Start

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The keyboard works as on any desktop, in the real window: Tab and
 # Shift+Tab walk Start, Exit and the scroll bar; on the scroll bar Right,
 # Down and Page Down move towards the slow end (higher values), Left, Up and

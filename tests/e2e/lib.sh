@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Shared helpers for the end-to-end tests. Each test script sources this file,
 # starts a private Xvfb and the real program, drives the window with xdotool
 # and looks at captures of it:

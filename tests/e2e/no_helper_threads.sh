@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The program runs on the threads every Qt window has (its own, the X event
 # reader, D-Bus): painting the large picture, at start-up and during a run,
 # starts no pool of helper threads, which would cost the start-up more than

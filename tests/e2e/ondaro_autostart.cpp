@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program with one press of Start made by itself once its window has
 // been exposed for a third of a second, and an end once that run is over:
 // for compositors that take no input from the tests.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Ondaro as it ships, except that its first run finds no number in the delay
 // count at its last delayed step: the conversion error ends that run there and
 // the runtime reports it in its message box, as it reports any failure. The

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A run draws step by step while it lasts: captures taken during slow runs
 # (scroll bar at 30000) show the sine curve begun but not done, and growing,
 # with the current vector in the vector circle; the window then settles on

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # A steady pace hands its waits to the frame clock: at the slow end of the
 # scroll bar, where one step's count-down lasts seconds (30000 counts of
 # 100 us or of 1 ms), the window manager's pings are answered within 100 ms

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # During a run the program keeps serving the window system, and only that:
 # pings are answered, a part of the window that another window uncovers is
 # painted again at once, and so is the whole window when it is unmapped and

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads weston's protocol log (weston-debug proto) for when a client's window
 commits new contents, as the compositor received them.
 

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Frames on other compositors than weston, where they run here: the program,
 # pressing Start by itself (ondaro_autostart) at a steady 1 ms a step, commits
 # once for each frame the compositor shows and never while a frame callback

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Reads a Wayland client's own protocol log (WAYLAND_DEBUG=1 on its standard
 error) for how its window's commits met the compositor's frame callbacks.
 

@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Ondaro on Wayland: under weston (its X11 back end, on a private Xvfb, so
 # that xdotool's keys reach it), with Qt's wayland platform. The program
 # starts; a run at a steady 1 ms a step, started with the keyboard, commits

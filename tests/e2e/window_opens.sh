@@ -1,4 +1,7 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real window opens with its title, size and controls and with the focus
 # on Start; Space presses it, and the run leaves the whole picture with the
 # letters shown. (The other tests press Start with the mouse.)

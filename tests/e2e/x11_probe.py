@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Ondaro developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 """Looks at a running program's window from outside, as the X server sees it.
 
 Usage (DISPLAY names the server; WINDOW is the client window's id):
