@@ -32,13 +32,37 @@ QT_SCREEN_SCALE_FACTORS=screen=2;other=nan  QT_SCREEN_SCALE_FACTORS is "screen=2
 # the program can just load its libraries to where it opens its window.
 readonly LIMITS='80000 90000 100000 120000 150000 200000 300000 450000 700000'
 
+# painted WINDOW X Y W H: how many pixels of the rectangle of the window are
+# the window's grey, and how many are not, read from the X server directly
+# (a capture of the whole window at scale 8, 6248 x 4584 pixels, takes
+# seconds on a loaded machine); "0 0" when it cannot be read. A window not
+# yet painted shows no grey.
+painted() {
+    timeout 10 "$E2E_PYTHON" -c '
+import sys
+from Xlib import X, display
+d = display.Display()
+w = d.create_resource_object("window", int(sys.argv[1]))
+x, y, width, height = map(int, sys.argv[2:6])
+try:
+    image = w.get_image(x, y, width, height, X.ZPixmap, 0xFFFFFFFF)
+except Exception:
+    print(0, 0)
+    sys.exit(0)
+data = image.data
+grey = bytes((0xC0, 0xC0, 0xC0))
+same = sum(1 for i in range(0, len(data), 4) if data[i:i + 3] == grey)
+print(same, len(data) // 4 - same)
+' "$@" 2>>"$E2E_WORK/painted.log" || echo 0 0
+}
+
 # outcome LIMIT SCALE ENVIRONMENT...: starts the program under the limit on
 # its address space (KiB, "-" for none) with the environment given, and waits
 # until it ends, or shows its window painted (the Start button drawn, at
 # SCALE); sets OUTCOME to "window" or "exit STATUS", and LINES and LINE from
 # its standard error.
 outcome() {
-    local limit=$1 scale=$2 start id f
+    local limit=$1 scale=$2 start id grey other
     shift 2
     e2e_allow 60
     mkdir -p -m 700 "$E2E_WORK/runtime"
@@ -61,8 +85,9 @@ outcome() {
                 xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' && E2E_WIN=$id
             done
         fi
-        if [[ -n $E2E_WIN ]] && f=$(e2e_try_capture shown) \
-            && (($(e2e_count nongrey "$f" $((576 * scale)) $((8 * scale)) $((65 * scale)) $((33 * scale))) > 50 * scale * scale)); then
+        # Start (576, 8, 65 x 33) drawn, and the window's grey around it.
+        if [[ -n $E2E_WIN ]] && read -r grey other < <(painted "$E2E_WIN" $((560 * scale)) 0 $((96 * scale)) $((48 * scale))) \
+            && ((grey > 1000 * scale * scale && other > 50 * scale * scale)); then
             OUTCOME=window
             e2e_stop_program
         fi
