@@ -8,8 +8,10 @@
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded, runStarted } from './run.mjs';
 
-// 4001 steps of 30000 counts of 20 ns: a run of about 2.4 s and more.
-const query = '?steady-pace=20ns';
+// 4001 steps of 30000 counts of 50 ns: a run of about 6 s and more, long
+// enough for a browser driven on a loaded machine to make its clicks while
+// it lasts.
+const query = '?steady-pace=50ns';
 
 async function watchFrames(page) {
   await page.evaluate(() => {
