@@ -173,12 +173,12 @@ void DesktopView::build()
 {
     for (const auto& owned : form_.controls()) {
         const Control& c = *owned;
-        const ControlSpec& spec = c.layout();
+        const ControlSpec& entry = c.layout();
         QWidget* parent = window_.get();
-        if (spec.container)
-            parent = widgets_.at(&form_.control(spec.container));
+        if (entry.container)
+            parent = widgets_.at(&form_.control(entry.container));
         const QString caption = qText(c.caption());
-        const std::optional<QFont> font = spec.font ? std::optional(toQFont(*spec.font)) : std::nullopt;
+        const std::optional<QFont> font = entry.font ? std::optional(toQFont(*entry.font)) : std::nullopt;
         const std::string name = c.name();
         QWidget* w = nullptr;
 
@@ -187,18 +187,18 @@ void DesktopView::build()
             auto* label = new QLabel(caption, parent);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
             label->setWordWrap(true);
-            setBackground(label, QPalette::Window, spec.backColor);
+            setBackground(label, QPalette::Window, entry.backColor);
             w = label;
             break;
         }
         case ControlKind::TextBox: {
-            QLineEdit* edit = spec.caption ? new CaptionBoxWidget(parent) : new QLineEdit(parent);
+            QLineEdit* edit = entry.caption ? new CaptionBoxWidget(parent) : new QLineEdit(parent);
             // Before the text: a text box lays its text out as soon as it
             // gets it, and would otherwise do so in the default font first.
             if (font)
                 edit->setFont(*font);
-            setBackground(edit, QPalette::Base, spec.backColor);
-            if (spec.caption) {
+            setBackground(edit, QPalette::Base, entry.backColor);
+            if (entry.caption) {
                 edit->setFrame(false);
                 edit->setReadOnly(true);
                 edit->setFocusPolicy(Qt::NoFocus);
@@ -212,21 +212,21 @@ void DesktopView::build()
         case ControlKind::CommandButton: {
             auto* button = new CommandButtonWidget(caption, parent);
             button->setAutoDefault(false);
-            setBackground(button, QPalette::Button, spec.backColor);
+            setBackground(button, QPalette::Button, entry.backColor);
             QObject::connect(button, &QPushButton::clicked, button, [this, name] { form_.click(name); });
             w = button;
             break;
         }
         case ControlKind::OptionButton: {
             auto* option = new QRadioButton(caption, parent);
-            setBackground(option, QPalette::Window, spec.backColor);
+            setBackground(option, QPalette::Window, entry.backColor);
             QObject::connect(option, &QRadioButton::clicked, option, [this, name] { form_.click(name); });
             w = option;
             break;
         }
         case ControlKind::Frame: {
             auto* frame = new QGroupBox(caption, parent);
-            setBackground(frame, QPalette::Window, spec.backColor);
+            setBackground(frame, QPalette::Window, entry.backColor);
             w = frame;
             break;
         }
@@ -244,9 +244,9 @@ void DesktopView::build()
         }
         }
 
-        w->setObjectName(QString::fromUtf8(spec.name));
-        if (spec.accessibleName)
-            w->setAccessibleName(QString::fromUtf8(spec.accessibleName));
+        w->setObjectName(QString::fromUtf8(entry.name));
+        if (entry.accessibleName)
+            w->setAccessibleName(QString::fromUtf8(entry.accessibleName));
         if (font)
             w->setFont(*font);
         w->setGeometry(toQRect(c.geometry()));

@@ -116,8 +116,8 @@ def read_xpm(path):
         strings = [line.split('"')[1] for line in f if line.count('"') >= 2]
     width, height, ncolours, cpp = (int(v) for v in strings[0].split()[:4])
     colours = {}
-    for spec in strings[1:1 + ncolours]:
-        key, words = spec[:cpp], spec[cpp:].split()
+    for colour_line in strings[1:1 + ncolours]:
+        key, words = colour_line[:cpp], colour_line[cpp:].split()
         colours[key] = words[words.index("c") + 1]
     pixels = strings[1 + ncolours:1 + ncolours + height]
     return [[colours[row[i:i + cpp]] for i in range(0, width * cpp, cpp)] for row in pixels]

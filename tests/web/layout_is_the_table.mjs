@@ -83,38 +83,38 @@ function checkLayout(found, { afterRun }) {
   // One pixel of the picture on each device pixel: crisp.
   check(Math.abs(c.width * found.ratio - c.deviceWidth) < 0.01 && Math.abs(c.height * found.ratio - c.deviceHeight) < 0.01,
     `canvas of ${c.deviceWidth} device pixels shown ${c.width} CSS pixels wide at ratio ${found.ratio}`);
-  for (const spec of table.controls) {
-    const e = found.controls[spec.name];
-    const where = `${spec.name}${afterRun ? ' after a run' : ''}`;
-    check(e, `no element with id ${spec.name}`);
-    const place = (afterRun && movedByRun[spec.name]) || spec;
-    check(e.left === place.left && e.top === place.top && e.width === spec.width && e.height === spec.height,
-      `${where} at ${e.left}, ${e.top}, ${e.width} x ${e.height}, not ${place.left}, ${place.top}, ${spec.width} x ${spec.height}`);
-    check(e.parent === (spec.container || table.name), `${where} lies in ${e.parent}`);
-    const visible = spec.visible || (afterRun && revealedByRun.includes(spec.name));
+  for (const entry of table.controls) {
+    const e = found.controls[entry.name];
+    const where = `${entry.name}${afterRun ? ' after a run' : ''}`;
+    check(e, `no element with id ${entry.name}`);
+    const place = (afterRun && movedByRun[entry.name]) || entry;
+    check(e.left === place.left && e.top === place.top && e.width === entry.width && e.height === entry.height,
+      `${where} at ${e.left}, ${e.top}, ${e.width} x ${e.height}, not ${place.left}, ${place.top}, ${entry.width} x ${entry.height}`);
+    check(e.parent === (entry.container || table.name), `${where} lies in ${e.parent}`);
+    const visible = entry.visible || (afterRun && revealedByRun.includes(entry.name));
     check(e.hidden === !visible, `${where} ${e.hidden ? 'hidden' : 'shown'}`);
-    const containerShown = !spec.container || table.controls.find((x) => x.name === spec.container).visible;
+    const containerShown = !entry.container || table.controls.find((x) => x.name === entry.container).visible;
     check(e.displayed === (visible && containerShown), `${where} ${e.displayed ? 'is' : 'is not'} on the screen`);
     if (e.displayed) {
       const b = e.box;
       check(Math.abs(b.left - place.left) < 0.01 && Math.abs(b.top - place.top) < 0.01
-        && Math.abs(b.width - spec.width) < 0.01 && Math.abs(b.height - spec.height) < 0.01,
+        && Math.abs(b.width - entry.width) < 0.01 && Math.abs(b.height - entry.height) < 0.01,
         `${where} shows at ${b.left}, ${b.top}, ${b.width} x ${b.height}`);
     }
-    const text = textAfterLoad[spec.name] ?? spec.text;
+    const text = textAfterLoad[entry.name] ?? entry.text;
     check(e.text === text, `${where} reads ${JSON.stringify(e.text)}, not ${JSON.stringify(text)}`);
-    const family = families[spec.font || 'MS Sans Serif'];
-    const size = `${Math.round((spec.font ? spec.points : 8.25) * 96 / 72)}px`;
+    const family = families[entry.font || 'MS Sans Serif'];
+    const size = `${Math.round((entry.font ? entry.points : 8.25) * 96 / 72)}px`;
     check(e.fontFamily.replace(/"/g, '').startsWith(family) && e.fontSize === size
-      && Number(e.fontWeight) === (spec.font ? spec.weight : 400),
+      && Number(e.fontWeight) === (entry.font ? entry.weight : 400),
       `${where} in ${e.fontFamily} ${e.fontSize} ${e.fontWeight}`);
-    if (spec.back !== null)
-      check(e.background === rgb(spec.back), `${where} on ${e.background}, not ${rgb(spec.back)}`);
+    if (entry.back !== null)
+      check(e.background === rgb(entry.back), `${where} on ${e.background}, not ${rgb(entry.back)}`);
     check(e.zIndex > c.behind, `${where} is not in front of the picture`);
-    const kind = spec.kind === 'textbox' ? (spec.caption ? 'DIV' : 'INPUT') : elementKinds[spec.kind];
+    const kind = entry.kind === 'textbox' ? (entry.caption ? 'DIV' : 'INPUT') : elementKinds[entry.kind];
     check(e.tag === kind, `${where} is a ${e.tag}, not a ${kind}`);
-    if (spec.kind === 'textbox' && spec.caption) check(!e.focusable, `${where} takes the focus`);
-    if (spec.kind === 'hscroll') {
+    if (entry.kind === 'textbox' && entry.caption) check(!e.focusable, `${where} takes the focus`);
+    if (entry.kind === 'hscroll') {
       check(e.role === 'scrollbar' && e.label && e.valueMin === '1' && e.valueMax === '30000' && e.valueNow === '1',
         `${where}: role ${e.role}, name ${e.label}, value ${e.valueNow} of ${e.valueMin} to ${e.valueMax}`);
     }

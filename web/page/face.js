@@ -47,19 +47,19 @@ var ondaroPage = (function () {
 
   function px(n) { return n + 'px'; }
 
-  function place(el, spec) {
-    el.style.left = px(spec.left);
-    el.style.top = px(spec.top);
-    el.style.width = px(spec.width);
-    el.style.height = px(spec.height);
-    el.style.zIndex = String(spec.stackOrder);
-    if (spec.fonts) {
-      el.style.fontFamily = spec.fonts;
-      el.style.fontSize = px(spec.fontPixels);
-      el.style.fontWeight = String(spec.fontWeight);
+  function place(el, entry) {
+    el.style.left = px(entry.left);
+    el.style.top = px(entry.top);
+    el.style.width = px(entry.width);
+    el.style.height = px(entry.height);
+    el.style.zIndex = String(entry.stackOrder);
+    if (entry.fonts) {
+      el.style.fontFamily = entry.fonts;
+      el.style.fontSize = px(entry.fontPixels);
+      el.style.fontWeight = String(entry.fontWeight);
     }
-    if (spec.background) el.style.backgroundColor = spec.background;
-    el.hidden = !spec.visible;
+    if (entry.background) el.style.backgroundColor = entry.background;
+    el.hidden = !entry.visible;
   }
 
   // --- the scroll bar -------------------------------------------------------
@@ -67,15 +67,15 @@ var ondaroPage = (function () {
   // The platform's arrow width and shortest thumb.
   var arrowSize = 14, shortestThumb = 26;
 
-  function scrollBar(spec) {
+  function scrollBar(entry) {
     var el = document.createElement('div');
     el.className = 'hscroll';
     el.setAttribute('role', 'scrollbar');
     el.setAttribute('aria-orientation', 'horizontal');
-    el.setAttribute('aria-valuemin', String(spec.min));
-    el.setAttribute('aria-valuemax', String(spec.max));
+    el.setAttribute('aria-valuemin', String(entry.min));
+    el.setAttribute('aria-valuemax', String(entry.max));
     el.tabIndex = 0;
-    if (spec.accessibleName) el.setAttribute('aria-label', spec.accessibleName);
+    if (entry.accessibleName) el.setAttribute('aria-label', entry.accessibleName);
     var less = document.createElement('div');
     less.className = 'arrow less';
     var trough = document.createElement('div');
@@ -88,9 +88,9 @@ var ondaroPage = (function () {
     el.append(less, trough, more);
     // The steps the platform gives a bar that sets none: 1 for an arrow,
     // 10 for the trough.
-    var bar = { name: spec.name, value: spec.value, min: spec.min, max: spec.max, small: 1, large: 10,
-      element: el, thumb: thumb, trough: trough, width: spec.width };
-    scrollBars.set(spec.name, bar);
+    var bar = { name: entry.name, value: entry.value, min: entry.min, max: entry.max, small: 1, large: 10,
+      element: el, thumb: thumb, trough: trough, width: entry.width };
+    scrollBars.set(entry.name, bar);
 
     function step(by) { return function () { moveTo(bar, bar.value + by, true); }; }
     less.addEventListener('pointerdown', function (e) { e.preventDefault(); el.focus(); act(step(-bar.small)); });
@@ -166,20 +166,20 @@ var ondaroPage = (function () {
   // --- what the program asks for --------------------------------------------
 
   var page = {
-    createWindow: function (spec) {
+    createWindow: function (entry) {
       windowElement = document.getElementById('window');
       var title = document.getElementById('title');
-      title.textContent = spec.caption;
+      title.textContent = entry.caption;
       document.title = 'Ondaro';
       client = document.createElement('div');
-      client.id = spec.name;
+      client.id = entry.name;
       client.className = 'client';
-      client.style.width = px(spec.width);
-      client.style.height = px(spec.height);
-      client.style.backgroundColor = spec.background;
-      client.style.color = spec.color;
-      client.style.fontFamily = spec.fonts;
-      client.style.fontSize = px(spec.fontPixels);
+      client.style.width = px(entry.width);
+      client.style.height = px(entry.height);
+      client.style.backgroundColor = entry.background;
+      client.style.color = entry.color;
+      client.style.fontFamily = entry.fonts;
+      client.style.fontSize = px(entry.fontPixels);
       canvas = document.createElement('canvas');
       canvas.className = 'picture';
       canvas.setAttribute('aria-hidden', 'true');
@@ -190,26 +190,26 @@ var ondaroPage = (function () {
       });
     },
 
-    createControl: function (spec) {
+    createControl: function (entry) {
       var el;
-      switch (spec.kind) {
+      switch (entry.kind) {
         case 'button':
           el = document.createElement('button');
           el.type = 'button';
-          el.textContent = spec.text;
-          el.addEventListener('click', function () { act(function () { call('ondaro_click', [spec.name]); }); });
+          el.textContent = entry.text;
+          el.addEventListener('click', function () { act(function () { call('ondaro_click', [entry.name]); }); });
           break;
         case 'option': {
           el = document.createElement('label');
           var radio = document.createElement('input');
           radio.type = 'radio';
-          radio.name = spec.container || 'window';
+          radio.name = entry.container || 'window';
           radio.addEventListener('click', function (e) {
             // The program checks it as it takes the click.
             e.preventDefault();
-            act(function () { call('ondaro_click', [spec.name]); });
+            act(function () { call('ondaro_click', [entry.name]); });
           });
-          el.append(radio, document.createTextNode(spec.text));
+          el.append(radio, document.createTextNode(entry.text));
           break;
         }
         case 'frame': {
@@ -219,34 +219,34 @@ var ondaroPage = (function () {
           edge.className = 'edge';
           var legend = document.createElement('span');
           legend.className = 'legend';
-          legend.textContent = spec.text;
-          legend.id = spec.name + '-caption';
+          legend.textContent = entry.text;
+          legend.id = entry.name + '-caption';
           el.setAttribute('aria-labelledby', legend.id);
           el.append(edge, legend);
           break;
         }
         case 'hscroll':
-          el = scrollBar(spec);
+          el = scrollBar(entry);
           break;
         case 'textbox':
           el = document.createElement('input');
           el.type = 'text';
-          el.value = spec.text;
+          el.value = entry.text;
           el.addEventListener('input', function () {
             var text = el.value;
-            act(function () { call('ondaro_edit', [spec.name, text]); });
+            act(function () { call('ondaro_edit', [entry.name, text]); });
           });
           break;
         default: // labels and caption boxes read as text
           el = document.createElement('div');
-          el.textContent = spec.text;
+          el.textContent = entry.text;
       }
-      el.id = spec.name;
-      el.classList.add(spec.kind);
-      place(el, spec);
-      var parent = spec.container ? elements.get(spec.container) : client;
+      el.id = entry.name;
+      el.classList.add(entry.kind);
+      place(el, entry);
+      var parent = entry.container ? elements.get(entry.container) : client;
       parent.appendChild(el);
-      elements.set(spec.name, el);
+      elements.set(entry.name, el);
     },
 
     setText: function (name, text) {
