@@ -304,7 +304,16 @@ var ondaroPage = (function () {
       // A browser that has not drawn a frame for two frames' time draws
       // one now: the program goes on once it is on the screen.
       if (performance.now() - lastFrame > 34) {
-        requestAnimationFrame(function () { yieldChannel.port2.postMessage(0); });
+        // Whichever comes first: a browser that draws no frames for a
+        // while (a hidden or starved page) must not stop the program.
+        var sent = false;
+        var send = function () {
+          if (sent) return;
+          sent = true;
+          yieldChannel.port2.postMessage(0);
+        };
+        requestAnimationFrame(send);
+        setTimeout(send, 100);
       } else {
         yieldChannel.port2.postMessage(0);
       }
