@@ -30,10 +30,10 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 // A browser, or null (with the reason printed) when it is not installed and
 // the run is not CI's, which must have every browser.
 export async function launch(name) {
-  const launch = browsers[name];
-  if (!fs.existsSync(launch.executablePath)) {
-    if (process.env.CI) throw new Error(`${launch.executablePath} is missing`);
-    console.log(`SKIP: ${launch.executablePath} is not installed`);
+  const chosen = browsers[name];
+  if (!fs.existsSync(chosen.executablePath)) {
+    if (process.env.CI) throw new Error(`${chosen.executablePath} is missing`);
+    console.log(`SKIP: ${chosen.executablePath} is not installed`);
     return null;
   }
   const args = [];
@@ -45,7 +45,7 @@ export async function launch(name) {
   }
   const profile = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', `ondaro-${name}-`));
   const browser = await puppeteer.launch({
-    ...launch,
+    ...chosen,
     headless: true,
     args,
     userDataDir: profile,
