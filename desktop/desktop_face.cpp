@@ -87,10 +87,14 @@ void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
         std::this_thread::sleep_until(deadline);
         return;
     }
-    serving_ = true;
     serving();
     // Qt's timers count whole milliseconds: the event loop is left a little
-    // early, and the rest slept.
+    // early, and the rest slept. A wait too short for that is slept alone.
+    if (deadline - steady_clock::now() < 2ms) {
+        std::this_thread::sleep_until(deadline);
+        return;
+    }
+    serving_ = true;
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
