@@ -825,3 +825,18 @@ e2e_expect_wayland_frames() {
         || e2e_fail "$what: only a share of $one of the compositor's frames got exactly one commit"
     e2e_pass "$what: $commits commits, $early while a frame callback was outstanding, one commit for a share of $one of the compositor's frames"
 }
+
+# e2e_expect_pings_answered WHEN LIMIT_MS: sends the window manager's ping
+# five times, a tenth of a second apart, and fails unless each is answered
+# within LIMIT_MS; WHEN ("during the run") names the moment in the messages.
+e2e_expect_pings_answered() {
+    local when=$1 limit=$2 worst=0 ms i
+    for i in 1 2 3 4 5; do
+        ms=$(e2e_value ping_ms "$(e2e_probe ping)")
+        [[ $ms != none ]] || e2e_fail "ping $i $when was not answered within 2 s"
+        (($(echo "$ms > $worst" | bc))) && worst=$ms
+        sleep 0.1
+    done
+    (($(echo "$worst <= $limit" | bc))) || e2e_fail "a ping $when took $worst ms to be answered"
+    e2e_pass "5 pings $when were answered, the slowest in $worst ms"
+}

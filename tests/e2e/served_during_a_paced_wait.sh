@@ -27,15 +27,7 @@ for pace in 100us 1ms; do
     sleep 0.5
     cpu0=$(awk '{print $14 + $15}' "/proc/$E2E_PROGRAM_PID/stat")
     started=$(e2e_now)
-    worst=0
-    for i in 1 2 3 4 5; do
-        ms=$(e2e_value ping_ms "$(e2e_probe ping)")
-        [[ $ms != none ]] || e2e_fail "$pace: ping $i during the count-down was not answered within 2 s"
-        (($(echo "$ms > $worst" | bc))) && worst=$ms
-        sleep 0.1
-    done
-    (($(echo "$worst <= $MAX_PING_MS" | bc))) || e2e_fail "$pace: a ping during the count-down took $worst ms"
-    e2e_pass "$pace: 5 pings during a step's count-down were answered, the slowest in $worst ms"
+    e2e_expect_pings_answered "during a step's count-down at $pace" $MAX_PING_MS
     covered=$(e2e_value covered_pixels "$(e2e_probe cover 260 120 300 160 --after $MAX_REPAINT_MS)")
     ((covered == 0)) || e2e_fail "$pace: $MAX_REPAINT_MS ms after another window left, $covered of its pixels still showed"
     e2e_pass "$pace: $MAX_REPAINT_MS ms after another window over the picture left, it was painted there again"

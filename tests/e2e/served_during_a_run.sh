@@ -32,15 +32,7 @@ timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus windo
 xdotool key Tab Tab Right Right Right Right shift+Tab shift+Tab
 xdotool key space
 sleep 0.5
-worst=0
-for i in 1 2 3 4 5; do
-    ms=$(e2e_value ping_ms "$(e2e_probe ping)")
-    [[ $ms != none ]] || e2e_fail "ping $i during the run was not answered within 2 s"
-    (($(echo "$ms > $worst" | bc))) && worst=$ms
-    sleep 0.1
-done
-(($(echo "$worst <= $MAX_PING_MS" | bc))) || e2e_fail "a ping during the run took $worst ms to be answered"
-e2e_pass "5 pings during the run were answered, the slowest in $worst ms"
+e2e_expect_pings_answered "during the run" $MAX_PING_MS
 
 # A window over the vector circle and the start of the curve, taken away.
 covered=$(e2e_value covered_pixels "$(e2e_probe cover 260 120 300 160 --after $MAX_REPAINT_MS)")
