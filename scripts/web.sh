@@ -27,6 +27,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 python=/usr/bin/python3
 
 build="$root/build/web"
+mkdir -p "$build"
 emcmake cmake -S "$root/web" -B "$build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DPython3_EXECUTABLE="$python" >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build/wasm" >&2
