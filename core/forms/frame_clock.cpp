@@ -27,7 +27,10 @@ void FrameClock::handlerStarted()
     interval_ = timing.interval;
     throttled_ = timing.throttled;
     firstShape_ = true;
-    nextFrame_ = Clock::now() + beat();
+    lastRead_ = Clock::now();
+    nextFrame_ = lastRead_ + beat();
+    stride_ = 1;
+    unread_ = 0;
 }
 
 void FrameClock::handlerEnded()
@@ -38,9 +41,18 @@ void FrameClock::handlerEnded()
 
 void FrameClock::beforeShape()
 {
-    if (!dispatcher_.busy())
+    if (!dispatcher_.busy() || --unread_ > 0)
         return;
     const Clock::time_point now = Clock::now();
+    // Quick shapes: the next read comes twice as many shapes later; slow
+    // ones: half as many, and after a long one, at the next shape.
+    const auto since = now - lastRead_;
+    if (since < ReadEvery)
+        stride_ = std::min(2 * stride_, MostShapesUnread);
+    else
+        stride_ = since < 20 * ReadEvery ? std::max(1, stride_ / 2) : 1;
+    unread_ = stride_;
+    lastRead_ = now;
     if (now >= nextFrame_)
         frame(now);
 }

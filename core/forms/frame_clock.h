@@ -45,6 +45,12 @@ public:
 
     // How close to a deadline a wait stops sleeping and spins.
     static constexpr std::chrono::microseconds SpinStretch { 50 };
+    // Between shapes the clock is read about this often: where reading it
+    // is a call into a browser it costs as much as a small shape, and a
+    // frame a few small shapes late is not seen.
+    static constexpr std::chrono::microseconds ReadEvery { 50 };
+    // and at least once in this many shapes.
+    static constexpr int MostShapesUnread = 32;
 
 private:
     void frame(Clock::time_point now);
@@ -56,6 +62,10 @@ private:
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;
     bool firstShape_ = false;
+    // Shapes between two reads of the clock, and how many are left.
+    int stride_ = 1;
+    int unread_ = 0;
+    Clock::time_point lastRead_;
 };
 
 } // namespace rt

@@ -203,6 +203,33 @@ void aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame()
     CHECK(f.face.invalidated.size() == 1);
 }
 
+void framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes()
+{
+    // The clock is read once in many quick shapes; once they slow down it
+    // must be read at every one again, or frames would come a whole stride
+    // of slow shapes apart.
+    Fixture f;
+    f.form.ScaleMode(rt::ScalePixels);
+    std::size_t presentsWhileSlow = 0;
+    f.form.on(rt::Event::Click, "cmdA", [&] {
+        for (int i = 0; i < 5000; ++i)
+            f.form.Line(10, 10, 20, 20 + i % 50);
+        const std::size_t before = f.face.presents.size();
+        // 200 ms of shapes 1 ms apart, frames of 10 ms.
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; std::chrono::steady_clock::now() - start < 200ms; ++i) {
+            f.form.Line(10, 10, 20, 20 + i % 50);
+            const auto shapeDrawn = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - shapeDrawn < 1ms) { }
+        }
+        presentsWhileSlow = f.face.presents.size() - before;
+    });
+    f.form.load();
+    f.form.click("cmdA");
+    CHECK(presentsWhileSlow >= 14 && presentsWhileSlow <= 22, "%zu presents in 200 ms at 10 ms a frame",
+        presentsWhileSlow);
+}
+
 // CPU time of this thread.
 double threadSeconds()
 {
@@ -260,6 +287,8 @@ int main()
             unloadingTheLastFormEndsTheProgramOnceNoHandlerRuns },
         { "a handler's first shape is presented at once, then once a frame",
             aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame },
+        { "frames keep their beat when quick shapes give way to slow ones",
+            framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
         { "a paced count-down sleeps between frames and serves the window system at each",
             aPacedCountDownSleepsBetweenFramesAndServesTheWindowSystemAtEach },
     };
