@@ -301,16 +301,26 @@ private:
 
     // n >= 1 pixels from p. Most runs are a few pixels, for which a call to
     // memset or a loop costs more than two stores of 8 bytes that overlap.
+    // Runs of up to a few hundred bytes (a ring's top and bottom rows) are
+    // stores of 8 bytes, the last one overlapping: a compiler may make them
+    // a memset, which the browser edition's build forbids for this file, as
+    // emscripten's memset costs several times as much at these sizes.
     void fill(Pixel* p, int n)
     {
         const Pixel value = value_;
         const std::uint64_t pattern = pattern8_;
         const std::size_t bytes = static_cast<std::size_t>(n) * sizeof(Pixel);
+        auto* b = reinterpret_cast<std::uint8_t*>(p);
         if (bytes > 16) {
-            std::fill(p, p + n, value);
+            if (bytes > 256) {
+                std::fill(p, p + n, value);
+                return;
+            }
+            for (std::size_t at = 0; at < bytes - 8; at += 8)
+                std::memcpy(b + at, &pattern, 8);
+            std::memcpy(b + bytes - 8, &pattern, 8);
             return;
         }
-        auto* b = reinterpret_cast<std::uint8_t*>(p);
         if (bytes >= 8) {
             std::memcpy(b, &pattern, 8);
             std::memcpy(b + bytes - 8, &pattern, 8);
