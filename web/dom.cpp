@@ -51,6 +51,7 @@ EM_JS(void, js_put_pixels, (const void* rgba, int stride, int x, int y, int widt
     ondaroPage.putPixels(HEAPU8, rgba, stride, x, y, width, height);
 });
 EM_JS(void, js_hold_input, (int hold), { ondaroPage.holdInput(!!hold); });
+EM_JS(int, js_turn_due, (), { return ondaroPage.turnDue(); });
 EM_JS(void, js_yield, (), {
     Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(wakeUp); });
 });
@@ -106,7 +107,14 @@ void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, in
 }
 
 void holdInput(bool hold) { js_hold_input(hold); }
-void yieldToBrowser() { js_yield(); }
+void yieldToBrowser()
+{
+    // Given a turn less than a frame ago, the browser would only wait for
+    // its next frame. (Asked here, not in js_yield: a yield ends by calling
+    // js_yield again.)
+    if (js_turn_due())
+        js_yield();
+}
 void sleepFor(int milliseconds) { js_sleep_for(milliseconds); }
 void showMessage(const std::string& title, const std::string& text) { js_show_message(title.c_str(), text.c_str()); }
 void ended() { js_ended(); }

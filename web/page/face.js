@@ -289,8 +289,9 @@ var ondaroPage = (function () {
       context = canvas.getContext('2d', { alpha: false });
     },
     putPixels: function (heap, pointer, stride, x, y, width, height) {
+      // A view of the program's memory, not a copy: the canvas copies it.
       var bytes = new Uint8ClampedArray(heap.buffer, pointer, stride * height * 4);
-      context.putImageData(new ImageData(new Uint8ClampedArray(bytes), stride, height), x, y);
+      context.putImageData(new ImageData(bytes, stride, height), x, y);
     },
 
     holdInput: function (hold) {
@@ -299,7 +300,13 @@ var ondaroPage = (function () {
       document.body.classList.toggle('running', hold);
       if (!hold) handOver();
     },
+    // Whether the browser is due a turn: its last one began a frame ago or
+    // more. Sooner, it has no frame to draw yet, and a yield would only
+    // wait for one (the turn a handler starts from, its input event's,
+    // counts as one).
+    turnDue: function () { return performance.now() - lastTurn >= frameInterval - 1; },
     yieldToBrowser: function (wakeUp) {
+      lastTurn = performance.now();
       yieldChannel.wake = wakeUp;
       // A browser that has not drawn a frame for two frames' time draws
       // one now: the program goes on once it is on the screen.
@@ -342,9 +349,12 @@ var ondaroPage = (function () {
     addressQuery: function () { return location.search.replace(/^\?/, ''); },
   };
 
-  // The last frame the browser drew, watched while a handler runs.
-  var lastFrame = 0, watching = false;
+  // The last frame the browser drew, watched while a handler runs; when
+  // the browser's last turn began; the program's frames come one display
+  // refresh apart.
+  var lastFrame = 0, watching = false, lastTurn = 0, frameInterval = 1000 / 60;
   function watchFrames() {
+    lastTurn = performance.now();
     if (watching) return;
     watching = true;
     lastFrame = performance.now();
