@@ -3,22 +3,29 @@
 
 // The browser edition in headless Chromium: the page file's size, the time
 // from opening it to its first painted window, and whole runs of Start at
-// the fast end and at 30000 with the free pace (the desktop's busy count),
-// each the median of a few. Compare with BM_StartRun of ondaro_bench.
+// the fast end and at 30000 with the free pace (the desktop's busy count).
+// With ONDARO_BENCH naming build/bench/ondaro_bench, the desktop's runs
+// (BM_StartRun) are timed between the page's, so that both see the machine
+// in the same state, and the ratios are given: a machine that is shared
+// changes speed from one minute to the next.
 //
 //   scripts/web.sh
-//   ONDARO_PAGE=build/web/ondaro.html node bench/web_bench.mjs [repetitions]
+//   ONDARO_PAGE=build/web/ondaro.html ONDARO_BENCH=build/bench/ondaro_bench \
+//     node bench/web_bench.mjs [rounds]
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { launch, openPage, windowShown } from '../tests/web/lib.mjs';
 import { runEnded } from '../tests/web/run.mjs';
 
-const repetitions = Number(process.argv[2] || 5);
+const rounds = Number(process.argv[2] || 8);
+const runsPerRound = 3;
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
+const least = (xs) => Math.min(...xs);
 
 const browser = await launch(process.env.ONDARO_BROWSER || 'chromium');
 const opened = [];
 const painted = [];
-for (let i = 0; i < repetitions; i++) {
+for (let i = 0; i < 5; i++) {
   const { page } = await openPage(browser, { query: '?pace=free' });
   await windowShown(page);
   // The frame the window first appears in, and the paint after it.
@@ -32,7 +39,17 @@ for (let i = 0; i < repetitions; i++) {
   await page.close();
 }
 
-async function runs(delayKey, count) {
+// The desktop's whole run at `delay`, in ms (Google Benchmark's mean over
+// as many runs as fit in 0.3 s).
+function nativeRun(delay) {
+  const out = execFileSync(process.env.ONDARO_BENCH, [`--benchmark_filter=BM_StartRun/${delay}$`,
+    '--benchmark_min_time=0.3', '--benchmark_format=json'], {
+    env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' }, stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  return JSON.parse(out).benchmarks[0].real_time;
+}
+
+async function runs(delay, delayKey) {
   const { page } = await openPage(browser, { query: '?pace=free' });
   await windowShown(page);
   if (delayKey) {
@@ -44,23 +61,36 @@ async function runs(delayKey, count) {
     window.runTimes = [];
     ondaroPage.holdInput = function (h) { window.runTimes.push(performance.now()); return hold.apply(this, arguments); };
   });
-  const lengths = [];
-  for (let i = 0; i < count; i++) {
-    await page.click('#ComSinusovka');
-    await runEnded(page);
-    lengths.push(await page.evaluate(() => window.runTimes[window.runTimes.length - 1] - window.runTimes[window.runTimes.length - 2]));
+  const web = [];
+  const native = [];
+  for (let r = 0; r < rounds; r++) {
+    if (process.env.ONDARO_BENCH) native.push(nativeRun(delay));
+    for (let i = 0; i < runsPerRound; i++) {
+      await page.click('#ComSinusovka');
+      await runEnded(page);
+      web.push(await page.evaluate(() => window.runTimes[window.runTimes.length - 1] - window.runTimes[window.runTimes.length - 2]));
+    }
   }
   await page.close();
-  return lengths;
+  // The first run compiles the page's hot code: it is left out.
+  return { web: web.slice(1), native };
 }
 
-const fast = await runs(null, repetitions);
-const slow = await runs('End', repetitions);
+const fast = await runs(1, null);
+const slow = await runs(30000, 'End');
 await browser.close();
 
 const size = fs.statSync(process.env.ONDARO_PAGE).size;
 console.log(`page file:            ${size} bytes (${(size / 1048576).toFixed(2)} MiB)`);
-console.log(`first painted window: ${median(opened).toFixed(0)} ms after opening (median of ${repetitions}; `
+console.log(`first painted window: ${median(opened).toFixed(0)} ms after opening (median of 5; `
   + `first contentful paint ${median(painted).toFixed(0)} ms)`);
-console.log(`run at delay 1:       ${median(fast).toFixed(1)} ms (median of ${repetitions}: ${fast.map((x) => x.toFixed(0)).join(' ')})`);
-console.log(`run at delay 30000:   ${median(slow).toFixed(1)} ms (median of ${repetitions}: ${slow.map((x) => x.toFixed(0)).join(' ')})`);
+for (const [name, r] of [['delay 1', fast], ['delay 30000', slow]]) {
+  let line = `run at ${name}:`.padEnd(22)
+    + `page ${median(r.web).toFixed(1)} ms median, ${least(r.web).toFixed(1)} least of ${r.web.length}`;
+  if (r.native.length > 0) {
+    line += `; desktop ${median(r.native).toFixed(1)} median, ${least(r.native).toFixed(1)} least of ${r.native.length}`
+      + `; page/desktop ${(median(r.web) / median(r.native)).toFixed(2)} (medians), `
+      + `${(least(r.web) / least(r.native)).toFixed(2)} (least)`;
+  }
+  console.log(line);
+}
