@@ -20,8 +20,9 @@ packages=(
   xvfb xdotool x11-utils imagemagick bc python3 python3-xlib
   # where a program that does not end when it should is stuck
   gdb
-  # the same on Wayland: a compositor and Qt's platform for it
-  weston qt6-wayland
+  # the same on Wayland: a compositor and Qt's platform for it, and a
+  # second compositor (GNOME's, headless) whose frame callbacks differ
+  weston qt6-wayland mutter
   # fuzz harnesses: clang with libFuzzer and its sanitizer runtimes
   clang libclang-rt-14-dev
   # the window read as a screen reader reads it, over AT-SPI in a D-Bus
