@@ -4,10 +4,10 @@
 // The browser edition in headless Chromium: the page file's size, the time
 // from opening it to its first painted window, and whole runs of Start at
 // the fast end and at 30000 with the free pace (the desktop's busy count).
-// With ONDARO_BENCH naming build/bench/ondaro_bench, the desktop's runs
-// (BM_StartRun) are timed between the page's, so that both see the machine
-// in the same state, and the ratios are given: a machine that is shared
-// changes speed from one minute to the next.
+// With ONDARO_BENCH naming build/bench/ondaro_bench, each round times the
+// desktop's run (BM_StartRun) and then three of the page's, so that both
+// see the machine in the same state, and the ratios are given: a machine
+// that is shared changes speed from one minute to the next.
 //
 //   scripts/web.sh
 //   ONDARO_PAGE=build/web/ondaro.html ONDARO_BENCH=build/bench/ondaro_bench \
@@ -63,17 +63,23 @@ async function runs(delay, delayKey) {
   });
   const web = [];
   const native = [];
+  const ratios = []; // a round's page runs over its desktop run
+  // The first run compiles the page's hot code: it is left out.
+  await page.click('#ComSinusovka');
+  await runEnded(page);
   for (let r = 0; r < rounds; r++) {
     if (process.env.ONDARO_BENCH) native.push(nativeRun(delay));
+    const round = [];
     for (let i = 0; i < runsPerRound; i++) {
       await page.click('#ComSinusovka');
       await runEnded(page);
-      web.push(await page.evaluate(() => window.runTimes[window.runTimes.length - 1] - window.runTimes[window.runTimes.length - 2]));
+      round.push(await page.evaluate(() => window.runTimes[window.runTimes.length - 1] - window.runTimes[window.runTimes.length - 2]));
     }
+    web.push(...round);
+    if (process.env.ONDARO_BENCH) ratios.push(median(round) / native[native.length - 1]);
   }
   await page.close();
-  // The first run compiles the page's hot code: it is left out.
-  return { web: web.slice(1), native };
+  return { web, native, ratios };
 }
 
 const fast = await runs(1, null);
@@ -89,8 +95,8 @@ for (const [name, r] of [['delay 1', fast], ['delay 30000', slow]]) {
     + `page ${median(r.web).toFixed(1)} ms median, ${least(r.web).toFixed(1)} least of ${r.web.length}`;
   if (r.native.length > 0) {
     line += `; desktop ${median(r.native).toFixed(1)} median, ${least(r.native).toFixed(1)} least of ${r.native.length}`
-      + `; page/desktop ${(median(r.web) / median(r.native)).toFixed(2)} (medians), `
-      + `${(least(r.web) / least(r.native)).toFixed(2)} (least)`;
+      + `; page/desktop ${median(r.ratios).toFixed(2)} (median of the rounds' ratios), `
+      + `${(least(r.web) / least(r.native)).toFixed(2)} (least times)`;
   }
   console.log(line);
 }
