@@ -13,13 +13,15 @@ jobs=$(nproc)
 
 "$root/scripts/setup.sh"
 
+# ctest_options: what narrows the second build's run.
+ctest_options=()
 run_suite() {
   local dir=$1
   shift
   cmake -S "$root" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$jobs"
   # Each test starts its own display or none, so they can run side by side.
-  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs"
+  ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" "${ctest_options[@]}"
 }
 
 echo "== optimised build"
@@ -37,6 +39,8 @@ fi
 echo "== sanitizer build"
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# The page's tests that run none of the desktop's code ran in the first build.
+ctest_options=(--label-exclude page_only)
 run_suite "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug -DONDARO_SANITIZE=ON -DONDARO_BENCHMARKS=OFF
 
 echo "== fuzzing"
