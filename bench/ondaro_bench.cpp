@@ -42,7 +42,9 @@ void BM_StartRun(benchmark::State& state)
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->load();
     form->textBox("nSpomaleni").setText(std::to_string(state.range(0)));
-    const ondaro::CountDown countDown = ondaro::countDownAt({});
+    // The free count-down as the program wires it, telling the frame clock
+    // of each pause in the drawing.
+    const ondaro::CountDown countDown = ondaro::countDownAt({}, &dispatcher);
     for (auto _ : state)
         dispatcher.raise([&] { ondaro::ComSinusovka_Click(*form, countDown); });
     state.counters["shapes_per_second"] = benchmark::Counter(

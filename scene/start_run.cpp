@@ -26,8 +26,16 @@ constexpr rt::Color black = rt::RGB(0, 0, 0);
 
 CountDown countDownAt(rt::Pace pace, rt::Dispatcher* dispatcher)
 {
-    if (pace.perCount <= std::chrono::nanoseconds::zero())
-        return [](std::int16_t count) { rt::countDown(count); };
+    if (pace.perCount <= std::chrono::nanoseconds::zero()) {
+        if (!dispatcher)
+            return [](std::int16_t count) { rt::countDown(count); };
+        return [dispatcher](std::int16_t count) {
+            rt::countDown(count);
+            // Shorter count-downs take no longer than a shape or two.
+            if (count >= 1000)
+                dispatcher->frameClock().drawingPaused();
+        };
+    }
     if (!dispatcher)
         return [pace](std::int16_t count) { rt::countDown(count, pace); };
     auto paced = std::make_shared<rt::PacedCountDown<>>(
@@ -38,6 +46,7 @@ CountDown countDownAt(rt::Pace pace, rt::Dispatcher* dispatcher)
             paced->startRun();
         }
         (*paced)(count);
+        dispatcher->frameClock().drawingPaused();
     };
 }
 

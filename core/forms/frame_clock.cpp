@@ -8,6 +8,7 @@
 #include "core/forms/form.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace rt {
 
@@ -47,14 +48,22 @@ void FrameClock::beforeShape()
     // Quick shapes: the next read comes twice as many shapes later; slow
     // ones: half as many, and after a long one, at the next shape.
     const auto since = now - lastRead_;
+    const int shapes = std::max(1, stride_);
     if (since < ReadEvery)
         stride_ = std::min(2 * stride_, MostShapesUnread);
     else
         stride_ = since < 20 * ReadEvery ? std::max(1, stride_ / 2) : 1;
-    unread_ = stride_;
     lastRead_ = now;
     if (now >= nextFrame_)
         frame(now);
+    // Close to the next frame the clock is read at every shape, so that a
+    // frame still comes at the first shape after its time, wherever that
+    // falls in what the handler draws: no more shapes go unread than half
+    // of those that fit before the frame at the pace of the last ones.
+    unread_ = stride_;
+    const auto perShape = since / shapes;
+    if (perShape.count() > 0)
+        unread_ = static_cast<int>(std::clamp<std::int64_t>((nextFrame_ - now) / perShape / 2, 1, stride_));
 }
 
 void FrameClock::afterShape(bool drew)

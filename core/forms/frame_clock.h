@@ -35,6 +35,10 @@ public:
     // Around each shape a handler draws; `drew` says whether it changed a pixel.
     void beforeShape();
     void afterShape(bool drew);
+    // The handler spent a while on something other than shapes (a
+    // count-down): the next shape reads the clock, so that a frame whose
+    // time came meanwhile comes before it.
+    void drawingPaused() { unread_ = 0; }
     // Waits until `deadline`, serving and presenting at every frame on the
     // way. Sleeps between frames, and spins only the last stretch, where a
     // sleep would overshoot.

@@ -230,6 +230,32 @@ void framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes()
         presentsWhileSlow);
 }
 
+void aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape()
+{
+    // Quick shapes leave the clock unread for many shapes; after a pause in
+    // the drawing (a count-down) the next shape must read it, so that the
+    // frame shows the drawing as it stood when the pause began.
+    Fixture f;
+    f.form.ScaleMode(rt::ScalePixels);
+    int presentedBeforeTheShape = 0;
+    f.form.on(rt::Event::Click, "cmdA", [&] {
+        for (int pause = 0; pause < 5; ++pause) {
+            for (int i = 0; i < 5000; ++i)
+                f.form.Line(10, 10, 20, 20 + i % 50);
+            const auto start = std::chrono::steady_clock::now();
+            while (std::chrono::steady_clock::now() - start < 12ms) { }
+            f.dispatcher.frameClock().drawingPaused();
+            const std::size_t before = f.face.presents.size();
+            f.form.Line(0, 100, 50, 100);
+            presentedBeforeTheShape += f.face.presents.size() > before;
+        }
+    });
+    f.form.load();
+    f.form.click("cmdA");
+    CHECK(presentedBeforeTheShape == 5, "a frame came at the first shape after %d of 5 pauses",
+        presentedBeforeTheShape);
+}
+
 // CPU time of this thread.
 double threadSeconds()
 {
@@ -289,6 +315,8 @@ int main()
             aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame },
         { "frames keep their beat when quick shapes give way to slow ones",
             framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
+        { "a frame whose time came during a pause comes before the next shape",
+            aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
         { "a paced count-down sleeps between frames and serves the window system at each",
             aPacedCountDownSleepsBetweenFramesAndServesTheWindowSystemAtEach },
     };
