@@ -41,7 +41,10 @@ export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # The page's tests that run none of the desktop's code ran in the first build.
 ctest_options=(--label-exclude page_only)
-run_suite "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug -DONDARO_SANITIZE=ON -DONDARO_BENCHMARKS=OFF
+# Assertions on, and -O1, at which the sanitizers' checks cost a third of
+# the time they take unoptimised and still see every access.
+run_suite "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DONDARO_SANITIZE=ON \
+  -DONDARO_BENCHMARKS=OFF
 
 echo "== fuzzing"
 "$root/scripts/fuzz.sh" "$root/build/fuzz"
