@@ -6,20 +6,17 @@
 // background and visibility, the picture's canvas under them at the device
 // pixel ratio, nFi in front of nVector, Start focused and the tab order the
 // table's, before and after a run.
-import { execFileSync } from 'node:child_process';
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded } from './run.mjs';
-
-const table = JSON.parse(execFileSync(process.env.ONDARO_LAYOUT_TABLE, { encoding: 'utf-8' }));
+import { isOnScreen, isVisible, table } from './table.mjs';
 
 // The families the desktop shows each font name with; the default font is
 // 8.25 points of the sans face.
 const families = { 'MS Sans Serif': 'Liberation Sans', 'Times New Roman': 'Liberation Serif', Symbol: 'Liberation Serif' };
 const elementKinds = { button: 'BUTTON', hscroll: 'DIV', frame: 'DIV', label: 'DIV', option: 'LABEL' };
 
-// Where the run's end puts the two hidden "r" labels, and what it reveals.
+// Where the run's end puts the two hidden "r" labels.
 const movedByRun = { labPolomer: { left: 320, top: 156 }, labPolomerE: { left: 147, top: 156 } };
-const revealedByRun = ['nI', 'nY', 'nFiEuler', 'nFiVector', 'nOmega', 'nT'];
 // What Load writes: the delay count.
 const textAfterLoad = { nSpomaleni: '1' };
 
@@ -91,10 +88,8 @@ function checkLayout(found, { afterRun }) {
     check(e.left === place.left && e.top === place.top && e.width === entry.width && e.height === entry.height,
       `${where} at ${e.left}, ${e.top}, ${e.width} x ${e.height}, not ${place.left}, ${place.top}, ${entry.width} x ${entry.height}`);
     check(e.parent === (entry.container || table.name), `${where} lies in ${e.parent}`);
-    const visible = entry.visible || (afterRun && revealedByRun.includes(entry.name));
-    check(e.hidden === !visible, `${where} ${e.hidden ? 'hidden' : 'shown'}`);
-    const containerShown = !entry.container || table.controls.find((x) => x.name === entry.container).visible;
-    check(e.displayed === (visible && containerShown), `${where} ${e.displayed ? 'is' : 'is not'} on the screen`);
+    check(e.hidden === !isVisible(entry, { afterRun }), `${where} ${e.hidden ? 'hidden' : 'shown'}`);
+    check(e.displayed === isOnScreen(entry, { afterRun }), `${where} ${e.displayed ? 'is' : 'is not'} on the screen`);
     if (e.displayed) {
       const b = e.box;
       check(Math.abs(b.left - place.left) < 0.01 && Math.abs(b.top - place.top) < 0.01

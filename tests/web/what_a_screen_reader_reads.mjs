@@ -7,18 +7,13 @@
 // hidden control) is; the scroll bar's value follows the
 // keys; a run's end brings the captions it reveals. Chromium only: Firefox
 // gives its tree to no driver that puppeteer speaks.
-import { execFileSync } from 'node:child_process';
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded } from './run.mjs';
-
-const table = JSON.parse(execFileSync(process.env.ONDARO_LAYOUT_TABLE, { encoding: 'utf-8' }));
-const revealedByRun = ['nI', 'nY', 'nFiEuler', 'nFiVector', 'nOmega', 'nT'];
+import { isOnScreen, table } from './table.mjs';
 
 // What the tree should hold for the controls on the screen.
 function expected({ afterRun, delay }) {
-  const shown = (c) => (c.visible || (afterRun && revealedByRun.includes(c.name)))
-    && (!c.container || table.controls.find((x) => x.name === c.container).visible);
-  return table.controls.filter(shown).map((c) => {
+  return table.controls.filter((c) => isOnScreen(c, { afterRun })).map((c) => {
     switch (c.kind) {
       case 'button': return { role: 'button', name: c.text };
       case 'hscroll': return { role: 'scrollbar', value: delay, valuemin: 1, valuemax: 30000 };
