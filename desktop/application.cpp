@@ -4,6 +4,7 @@
 #include "desktop/application.h"
 
 #include "core/forms/form.h"
+#include "desktop/busy_cursor.h"
 #include "desktop/fonts.h"
 #include "desktop/window_watch.h"
 
@@ -287,9 +288,9 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     applyIdentity(identity);
     // During a run the pointer says that the program works and that input
     // waits, but that the window may be looked at.
-    dispatcher_.addBusyObserver([](bool busy) {
-        if (busy)
-            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    dispatcher_.addBusyObserver([busy = busyCursor()](bool isBusy) {
+        if (isBusy)
+            QGuiApplication::setOverrideCursor(busy);
         else
             QGuiApplication::restoreOverrideCursor();
     });

@@ -28,6 +28,8 @@ packages=(
   # the window read as a screen reader reads it, over AT-SPI in a D-Bus
   # session of the test's own
   dbus-daemon dbus-bin at-spi2-core python3-pyatspi
+  # a headless mutter's pointer, moved through its remote-desktop interface
+  python3-dbus
   # and heard, by a real screen reader
   orca
   # the Debian package: built with the libraries' dependencies worked out,
