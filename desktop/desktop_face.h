@@ -7,6 +7,7 @@
 
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <vector>
 
@@ -33,9 +34,11 @@ public:
     std::unique_ptr<FormView> createView(Form& form) override;
     FrameTiming frameTiming() const override;
     void serve() override;
+    // The steady clock, whose waits are sleepUntil.
+    Clock& clock() override { return clock_; }
     // While a handler runs, waits in the event loop, so that a frame
     // callback, a ping or an exposure is answered as it comes.
-    void sleepUntil(std::chrono::steady_clock::time_point deadline) override;
+    void sleepUntil(std::chrono::steady_clock::time_point deadline);
     void report(const RuntimeError& error) override;
     void busyChanged(bool busy) override;
     void allUnloaded() override;
@@ -51,6 +54,21 @@ public:
     bool holdsPresentsForFrames() const;
 
 private:
+    class SteadyClock : public Clock {
+    public:
+        explicit SteadyClock(DesktopFace& face) : face_(face) { }
+        time_point now() override { return time_point(std::chrono::steady_clock::now().time_since_epoch()); }
+        void sleepUntil(time_point deadline) override
+        {
+            using Steady = std::chrono::steady_clock;
+            face_.sleepUntil(Steady::time_point(std::chrono::duration_cast<Steady::duration>(deadline.time_since_epoch())));
+        }
+
+    private:
+        DesktopFace& face_;
+    };
+
+    SteadyClock clock_ { *this };
     bool busy_ = false;
     bool serving_ = false;
     bool served_ = false; // during the handlers of this round

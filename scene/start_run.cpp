@@ -9,6 +9,7 @@
 #include "core/math/trig.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace ondaro {
 
@@ -26,27 +27,22 @@ constexpr rt::Color black = rt::RGB(0, 0, 0);
 
 CountDown countDownAt(rt::Pace pace, rt::Dispatcher* dispatcher)
 {
-    if (pace.perCount <= std::chrono::nanoseconds::zero()) {
-        if (!dispatcher)
-            return [](std::int16_t count) { rt::countDown(count); };
-        return [dispatcher](std::int16_t count) {
-            rt::countDown(count);
-            // Shorter count-downs take no longer than a shape or two.
-            if (count >= 1000)
-                dispatcher->frameClock().drawingPaused();
-        };
+    const bool steady = pace.perCount > std::chrono::nanoseconds::zero();
+    if (!dispatcher) {
+        if (steady)
+            throw std::invalid_argument("a steady pace needs a dispatcher's clock");
+        return [](std::int16_t count) { rt::countDown(count); };
     }
-    if (!dispatcher)
-        return [pace](std::int16_t count) { rt::countDown(count, pace); };
-    auto paced = std::make_shared<rt::PacedCountDown<>>(
-        pace, [dispatcher](std::chrono::steady_clock::time_point t) { dispatcher->frameClock().waitUntil(t); });
+    rt::FrameClock& clock = dispatcher->frameClock();
+    if (!steady)
+        return [&clock](std::int16_t count) { rt::countDown(count, {}, clock); };
+    auto paced = std::make_shared<rt::PacedCountDown<>>(pace, clock);
     return [paced, dispatcher, handler = std::uint64_t(0)](std::int16_t count) mutable {
         if (dispatcher->handlerNumber() != handler) {
             handler = dispatcher->handlerNumber();
             paced->startRun();
         }
         (*paced)(count);
-        dispatcher->frameClock().drawingPaused();
     };
 }
 

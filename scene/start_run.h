@@ -18,11 +18,12 @@ namespace ondaro {
 // What a step's count-down does with the delay count it read.
 using CountDown = std::function<void(std::int16_t count)>;
 
-// The count-down at `pace`. At a steady pace each handler the dispatcher
-// runs is a run of its own, whose deadlines count from its first
-// count-down, and waits go through its frame clock, which keeps the window
-// served and drawn meanwhile; without a dispatcher each count-down counts
-// from its own start and sleeps.
+// The count-down at `pace`, on the time of the dispatcher's frame clock: a
+// busy count is seen by it as time passing; at a steady pace each handler
+// the dispatcher runs is a run of its own, whose deadlines count from its
+// first count-down, and waits go through the frame clock, which keeps the
+// window served and drawn meanwhile. Without a dispatcher there is no clock:
+// the busy count alone, and a steady pace is refused (std::invalid_argument).
 CountDown countDownAt(rt::Pace pace, rt::Dispatcher* dispatcher = nullptr);
 
 // One press of Start: the whole picture, drawn on the window in order. The

@@ -12,11 +12,10 @@
 #include "core/pace/count_down.h"
 #include "scene/start_run.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <chrono>
-#include <ctime>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,18 +48,21 @@ private:
     std::int16_t value_;
 };
 
-// A clock that moves on by one tick each time it is read, so that a paced
-// count-down can be followed exactly.
-struct TickingClock {
-    using duration = std::chrono::nanoseconds;
-    using rep = duration::rep;
-    using period = duration::period;
-    using time_point = std::chrono::time_point<TickingClock>;
-    static constexpr bool is_steady = true;
-    static inline time_point now_ {};
-    static inline std::vector<time_point> subtractionsAt;
-    static time_point now() { return now_ += 1ns; }
+// A clock that moves on by one tick each time it is read, and whose sleeps
+// end on their deadline, so that a paced count-down can be followed
+// exactly.
+struct TickingClock : rt::Clock {
+    time_point at {};
+    int sleeps = 0;
+    std::vector<time_point> subtractionsAt;
+    time_point now() override { return at += 1ns; }
+    void sleepUntil(time_point deadline) override
+    {
+        ++sleeps;
+        at = std::max(at, deadline);
+    }
 };
+thread_local TickingClock ticking;
 
 // Counts like CountingCounter and notes the ticking clock's time at every
 // subtraction.
@@ -70,7 +72,7 @@ public:
     TimedCounter(const CountingCounter& c) : CountingCounter(c) { }
     TimedCounter operator-(int other) const
     {
-        TickingClock::subtractionsAt.push_back(TickingClock::now_);
+        ticking.subtractionsAt.push_back(ticking.at);
         return CountingCounter::operator-(other);
     }
 };
@@ -81,7 +83,11 @@ class CountDownTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { tally = {}; }
+    void init()
+    {
+        tally = {};
+        ticking = {};
+    }
 
     void aCountOfNTakesNSubtractionsAndNPlusOneComparisons_data();
     void aCountOfNTakesNSubtractionsAndNPlusOneComparisons();
@@ -117,7 +123,7 @@ void CountDownTest::aCountOfNTakesNSubtractionsAndNPlusOneComparisons()
     QFETCH(bool, paced);
     QFETCH(long, subtractions);
     QFETCH(long, comparisons);
-    rt::countDown<CountingCounter, TickingClock>(static_cast<std::int16_t>(count), { paced ? 3ns : 0ns });
+    rt::countDown<CountingCounter>(static_cast<std::int16_t>(count), { paced ? 3ns : 0ns }, ticking);
     QCOMPARE(tally.subtractions, subtractions);
     QCOMPARE(tally.comparisons, comparisons);
 }
@@ -126,17 +132,16 @@ void CountDownTest::atASteadyPaceEachCountEndsOnItsOwnDeadline()
 {
     // With 10 ns a count, the k-th subtraction (from 0) comes once the
     // previous counts' 10 k ns have passed since the start, and not before.
-    TickingClock::subtractionsAt.clear();
-    const TickingClock::time_point start = TickingClock::now_;
-    rt::countDown<TimedCounter, TickingClock>(6, { 10ns });
-    QCOMPARE(TickingClock::subtractionsAt.size(), std::size_t(6));
+    const rt::Clock::time_point start = ticking.at;
+    rt::countDown<TimedCounter>(6, { 10ns }, ticking);
+    QCOMPARE(ticking.subtractionsAt.size(), std::size_t(6));
     for (std::size_t k = 0; k < 6; ++k) {
-        const auto at = TickingClock::subtractionsAt[k] - start;
+        const auto at = ticking.subtractionsAt[k] - start;
         QVERIFY2(at >= std::chrono::nanoseconds(10 * k) && at <= std::chrono::nanoseconds(10 * k + 2),
             qPrintable(QStringLiteral("subtraction %1 at %2 ns").arg(k).arg(at.count())));
     }
     // And the last count lasts its 10 ns too.
-    QVERIFY(TickingClock::now_ - start >= 60ns);
+    QVERIFY(ticking.at - start >= 60ns);
 }
 
 void CountDownTest::atASteadyPaceTheCountDownLastsNTimesTheTimePerCount_data()
@@ -150,17 +155,17 @@ void CountDownTest::atASteadyPaceTheCountDownLastsNTimesTheTimePerCount_data()
 
 void CountDownTest::atASteadyPaceTheCountDownLastsNTimesTheTimePerCount()
 {
-    // On the real clock. Never shorter; longer only by what a loaded machine
-    // takes away from the thread, which the later counts make up as far as
-    // they can.
+    // Never shorter, and longer only by a few readings of the clock; a
+    // count-down longer than a short stretch sleeps once to its end.
     QFETCH(int, count);
     QFETCH(int, microsecondsPerCount);
     const auto perCount = std::chrono::microseconds(microsecondsPerCount);
-    const auto start = std::chrono::steady_clock::now();
-    rt::countDown(static_cast<std::int16_t>(count), { perCount });
-    const auto took = std::chrono::steady_clock::now() - start;
-    QVERIFY2(took >= count * perCount && took < count * perCount + 150ms,
-        qPrintable(QStringLiteral("%1 us").arg(std::chrono::duration_cast<std::chrono::microseconds>(took).count())));
+    const rt::Clock::time_point start = ticking.at;
+    rt::countDown(static_cast<std::int16_t>(count), { perCount }, ticking);
+    const auto took = ticking.at - start;
+    QVERIFY2(took >= count * perCount && took <= count * perCount + 4ns,
+        qPrintable(QStringLiteral("%1 ns").arg(took.count())));
+    QCOMPARE(ticking.sleeps, 1);
 }
 
 void CountDownTest::everyStepOfARunCountsDownTheStoredDelayInFull()
@@ -189,70 +194,56 @@ void CountDownTest::everyStepOfARunCountsDownTheStoredDelayInFull()
 
 void CountDownTest::aPacedRunLastsItsCountsTimesTheTimePerCount()
 {
-    // A whole run at a delay of 10 and 5 us a count: 4001 x 10 x 5 us, 0.2 s,
-    // on top of what the drawing takes, measured with the same run unpaced.
-    auto timeRun = [](rt::Pace pace) {
-        test::Ondaro f;
-        f.load();
-        ondaro::bindStartHandler(*f.form, ondaro::countDownAt(pace));
-        f.form->textBox("nSpomaleni").setText("10");
-        QElapsedTimer timer;
-        timer.start();
-        f.pressStart();
-        return timer.nsecsElapsed() / 1e6;
-    };
-    const double drawing = timeRun({});
-    const double paced = timeRun({ 5us });
-    const double counts = 4001 * 10 * 0.005;
-    QVERIFY2(paced >= counts && paced < counts + 3 * drawing + 300,
-        qPrintable(QStringLiteral("paced %1 ms, drawing alone %2 ms").arg(paced).arg(drawing)));
+    // A whole run at a delay of 10 and 5 us a count, its drawing taking no
+    // time: 4001 x 10 x 5 us, to the clock's few readings.
+    test::Ondaro f;
+    f.load();
+    rt::PacedCountDown<> paced({ 5us }, ticking);
+    ondaro::bindStartHandler(*f.form, [&](std::int16_t count) { paced(count); });
+    f.form->textBox("nSpomaleni").setText("10");
+    const rt::Clock::time_point start = ticking.at;
+    f.pressStart();
+    QVERIFY(f.errors.empty());
+    const auto took = ticking.at - start;
+    const auto counts = 4001 * 10 * 5us;
+    QVERIFY2(took >= counts && took <= counts + 4001 * 3ns, qPrintable(QStringLiteral("%1 ns").arg(took.count())));
 }
 
 void CountDownTest::aPacedFirstPassKeepsItsDeadlinesFromItsFirstStepAndSleeps()
 {
-    // 5 ms a step (a delay of 5000 at 1 us a count), as the program wires
-    // it: from the start of the first step to the start of the 801st, 800
-    // steps last 4 s within 1 %, the drawing of each step taken out of its
-    // delay rather than added to it, and the thread sleeps but for a tenth
-    // of it at most. The run is cut short there.
+    // 5 ms a step (a delay of 5000 at 1 us a count), each step's drawing
+    // taking 300 us: from the start of the first step to the start of the
+    // 801st, 800 steps last 4 s, the drawing of each step taken out of its
+    // delay rather than added to it, and each step's count-down sleeps
+    // once, spinning at most a few readings of the clock. The run is cut
+    // short there.
     test::Ondaro f;
     f.load();
-    ondaro::bindStartHandler(*f.form, ondaro::countDownAt({ 1us }, &f.dispatcher));
+    rt::PacedCountDown<> paced({ 1us }, ticking);
+    ondaro::bindStartHandler(*f.form, [&](std::int16_t count) { paced(count); });
     f.form->textBox("nSpomaleni").setText("5000");
     constexpr int measured = 800;
-    std::chrono::steady_clock::time_point first, last;
-    double cpuFirst = 0, cpuLast = 0;
-    auto cpu = [] {
-        timespec t {};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return t.tv_sec + t.tv_nsec / 1e9;
-    };
+    rt::Clock::time_point first, last;
     test::StepHook hook(&f.form->canvas(), [&](int step) {
         if (step == 1) {
-            first = std::chrono::steady_clock::now();
-            cpuFirst = cpu();
+            first = ticking.at;
         } else if (step == measured + 1) {
-            last = std::chrono::steady_clock::now();
-            cpuLast = cpu();
+            last = ticking.at;
             throw rt::RuntimeError("Test", "measured enough");
         }
+        ticking.at += 300us;
     });
     f.form->setSurface(&hook);
     f.pressStart();
     f.form->setSurface(nullptr);
     QCOMPARE(f.errors.size(), std::size_t(1));
-    const double seconds = std::chrono::duration<double>(last - first).count();
-    const double share = (cpuLast - cpuFirst) / seconds;
-    qInfo("%d steps in %.4f s, the thread busy %.1f %% of it", measured, seconds, share * 100);
-    QVERIFY2(seconds >= 4.0 && seconds <= 4.04, qPrintable(QStringLiteral("%1 steps took %2 s").arg(measured).arg(seconds)));
-    // An unoptimised, instrumented build draws several times slower; a
-    // count-down that spun would still take all of the thread's time.
-#ifdef ONDARO_INSTRUMENTED
-    constexpr double mostBusy = 0.30;
-#else
-    constexpr double mostBusy = 0.10;
-#endif
-    QVERIFY2(share <= mostBusy, qPrintable(QStringLiteral("the thread was busy %1 % of the time").arg(share * 100)));
+    const auto took = last - first;
+    qInfo("%d steps in %lld ns, %d sleeps", measured, static_cast<long long>(took.count()), ticking.sleeps);
+    // The deadlines count from the first count-down, after the first step's
+    // drawing.
+    QVERIFY2(took >= 4s + 300us && took <= 4s + 300us + 10ns,
+        qPrintable(QStringLiteral("%1 steps took %2 ns").arg(measured).arg(took.count())));
+    QCOMPARE(ticking.sleeps, measured);
 }
 
 QTEST_MAIN(CountDownTest)

@@ -142,14 +142,33 @@ rt::FrameTiming BrowserFace::frameTiming() const { return {}; }
 
 void BrowserFace::serve() { yieldToBrowser(); }
 
-void BrowserFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
+namespace {
+
+class PageClock : public rt::Clock {
+public:
+    time_point now() override
+    {
+        // performance.now, in milliseconds.
+        return time_point(std::chrono::nanoseconds(static_cast<std::int64_t>(emscripten_get_now() * 1e6)));
+    }
+    void sleepUntil(time_point deadline) override
+    {
+        const auto left = deadline - now();
+        // A timer fires late by a millisecond or more: it is asked for the
+        // whole milliseconds short of the deadline, and the frame clock spins
+        // the rest.
+        const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left) - std::chrono::milliseconds(1);
+        if (whole.count() >= 1)
+            sleepFor(static_cast<int>(whole.count()));
+    }
+};
+
+} // namespace
+
+rt::Clock& BrowserFace::clock()
 {
-    const auto left = deadline - std::chrono::steady_clock::now();
-    // A timer fires late by a millisecond or more: it is asked for the whole
-    // milliseconds short of the deadline, and the clock spins the rest.
-    const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left) - std::chrono::milliseconds(1);
-    if (whole.count() >= 1)
-        sleepFor(static_cast<int>(whole.count()));
+    static PageClock clock;
+    return clock;
 }
 
 void BrowserFace::report(const rt::RuntimeError& error)

@@ -16,7 +16,8 @@ public:
     std::unique_ptr<rt::FormView> createView(rt::Form& form) override;
     rt::FrameTiming frameTiming() const override;
     void serve() override;
-    void sleepUntil(std::chrono::steady_clock::time_point deadline) override;
+    // performance.now, and waits on the browser's timers.
+    rt::Clock& clock() override;
     void report(const rt::RuntimeError& error) override;
     void busyChanged(bool busy) override;
     void allUnloaded() override;

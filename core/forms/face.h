@@ -5,11 +5,11 @@
 
 #include "core/drawing/geometry.h"
 #include "core/forms/runtime_error.h"
+#include "core/pace/clock.h"
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
-#include <thread>
 
 namespace rt {
 
@@ -66,8 +66,9 @@ public:
     // pings, frames shown, the accessibility bus) without letting the user
     // steer: user input waits, in order, until no handler runs.
     virtual void serve() = 0;
-    // Waits until `deadline`; the default sleeps the thread.
-    virtual void sleepUntil(std::chrono::steady_clock::time_point deadline) { std::this_thread::sleep_until(deadline); }
+    // The time, and waits for it: while a handler runs, a wait serves the
+    // window system as serve() does.
+    virtual Clock& clock() = 0;
     // Reports a failed operation to the user and returns once they have
     // seen it; input made meanwhile is handled afterwards.
     virtual void report(const RuntimeError& error) = 0;

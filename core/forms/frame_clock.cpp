@@ -22,13 +22,15 @@ constexpr std::chrono::milliseconds throttledBeat { 1 };
 
 FrameClock::FrameClock(Dispatcher& dispatcher) : dispatcher_(dispatcher) { }
 
+Clock& FrameClock::faceClock() { return dispatcher_.face().clock(); }
+
 void FrameClock::handlerStarted()
 {
     const FrameTiming timing = dispatcher_.face().frameTiming();
     interval_ = timing.interval;
     throttled_ = timing.throttled;
     firstShape_ = true;
-    lastRead_ = Clock::now();
+    lastRead_ = faceClock().now();
     nextFrame_ = lastRead_ + beat();
     stride_ = 1;
     unread_ = 0;
@@ -44,7 +46,7 @@ void FrameClock::beforeShape()
 {
     if (!dispatcher_.busy() || --unread_ > 0)
         return;
-    const Clock::time_point now = Clock::now();
+    const time_point now = faceClock().now();
     // Quick shapes: the next read comes twice as many shapes later; slow
     // ones: half as many, and after a long one, at the next shape.
     const auto since = now - lastRead_;
@@ -72,17 +74,25 @@ void FrameClock::afterShape(bool drew)
         return;
     // The handler's first shape: shown now, and the beat starts from here.
     firstShape_ = false;
-    const Clock::time_point now = Clock::now();
+    const time_point now = faceClock().now();
     presentNow(true);
     dispatcher_.face().serve();
     nextFrame_ = now + beat();
 }
 
-void FrameClock::waitUntil(Clock::time_point deadline)
+FrameClock::time_point FrameClock::now()
 {
-    Face& face = dispatcher_.face();
+    const time_point now = faceClock().now();
+    if (dispatcher_.busy() && now >= nextFrame_)
+        frame(now);
+    return now;
+}
+
+void FrameClock::sleepUntil(time_point deadline)
+{
+    Clock& clock = faceClock();
     for (;;) {
-        Clock::time_point now = Clock::now();
+        const time_point now = clock.now();
         if (now >= deadline)
             return;
         if (dispatcher_.busy() && now >= nextFrame_) {
@@ -90,13 +100,13 @@ void FrameClock::waitUntil(Clock::time_point deadline)
             continue;
         }
         const bool frameFirst = dispatcher_.busy() && nextFrame_ < deadline;
-        const Clock::time_point wake = frameFirst ? nextFrame_ : deadline;
+        const time_point wake = frameFirst ? nextFrame_ : deadline;
         // A frame may come a little late; the deadline may not.
-        const Clock::time_point sleepTo = frameFirst ? wake : wake - SpinStretch;
+        const time_point sleepTo = frameFirst ? wake : wake - SpinStretch;
         if (sleepTo > now)
-            face.sleepUntil(sleepTo);
+            clock.sleepUntil(sleepTo);
         if (!frameFirst)
-            while (Clock::now() < deadline) { }
+            while (clock.now() < deadline) { }
     }
 }
 
@@ -105,7 +115,7 @@ std::chrono::nanoseconds FrameClock::beat() const
     return throttled_ ? std::min<std::chrono::nanoseconds>(throttledBeat, interval_) : interval_;
 }
 
-void FrameClock::frame(Clock::time_point now)
+void FrameClock::frame(time_point now)
 {
     presentNow();
     dispatcher_.face().serve();

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "core/pace/clock.h"
+
 #include <chrono>
 
 namespace rt {
@@ -24,10 +26,14 @@ class Dispatcher;
 //   milliseconds, and it shows it on the display's next frame;
 // - at the end of each handler what it drew is presented;
 // - drawing outside a handler is left to the window system's next paint.
-class FrameClock {
+//
+// Its time is the face's clock. It is itself the clock that what a handler
+// runs besides shapes is handed (the count-down): each reading of it during
+// a handler is a moment at which a frame whose time came is shown, so that
+// a stretch with no shape is seen as time passing, and a frame due in it
+// comes before the next shape. Waits on it serve and present at every frame.
+class FrameClock : public Clock {
 public:
-    using Clock = std::chrono::steady_clock;
-
     explicit FrameClock(Dispatcher& dispatcher);
 
     void handlerStarted();
@@ -35,14 +41,13 @@ public:
     // Around each shape a handler draws; `drew` says whether it changed a pixel.
     void beforeShape();
     void afterShape(bool drew);
-    // The handler spent a while on something other than shapes (a
-    // count-down): the next shape reads the clock, so that a frame whose
-    // time came meanwhile comes before it.
-    void drawingPaused() { unread_ = 0; }
+    // The face's time; during a handler, a frame whose time came is shown
+    // first.
+    time_point now() override;
     // Waits until `deadline`, serving and presenting at every frame on the
     // way. Sleeps between frames, and spins only the last stretch, where a
-    // sleep would overshoot.
-    void waitUntil(Clock::time_point deadline);
+    // sleep would overshoot: it never returns before the deadline.
+    void sleepUntil(time_point deadline) override;
 
     // Presents what every form drew, now, whatever the frame.
     void presentNow(bool atOnce = false);
@@ -57,19 +62,20 @@ public:
     static constexpr int MostShapesUnread = 32;
 
 private:
-    void frame(Clock::time_point now);
+    Clock& faceClock();
+    void frame(time_point now);
     // The time from one frame to the next.
     std::chrono::nanoseconds beat() const;
 
     Dispatcher& dispatcher_;
-    Clock::time_point nextFrame_;
+    time_point nextFrame_;
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;
     bool firstShape_ = false;
     // Shapes between two reads of the clock, and how many are left.
     int stride_ = 1;
     int unread_ = 0;
-    Clock::time_point lastRead_;
+    time_point lastRead_;
 };
 
 } // namespace rt

@@ -3,10 +3,10 @@
 
 #pragma once
 
+#include "core/pace/clock.h"
+
 #include <chrono>
 #include <cstdint>
-#include <functional>
-#include <thread>
 
 namespace rt {
 
@@ -39,15 +39,15 @@ template <class Counter = volatile std::int16_t> void countDown(std::int16_t cou
 // a step's drawing took its time) is made up by the next ones, and a run
 // lasts its counts times the time per count.
 //
-// Far from the count-down's end it does not spin: it waits, through `wait`,
-// until the last count's deadline (the frame clock serves the window system
-// meanwhile, and spins only the last stretch of the wait), then does the
+// The time is the clock's it is handed. Far from the count-down's end it
+// does not spin: it waits, through the clock, until the last count's
+// deadline (the frame clock, as that clock, serves the window system
+// meanwhile and spins only the last stretch of the wait), then does the
 // counts, all due by then. A count-down that ends sooner than a sleep could
 // is spun through, one count at a time.
-template <class Counter = volatile std::int16_t, class Clock = std::chrono::steady_clock> class PacedCountDown {
+template <class Counter = volatile std::int16_t> class PacedCountDown {
 public:
-    using TimePoint = typename Clock::time_point;
-    using Wait = std::function<void(TimePoint)>;
+    using TimePoint = Clock::time_point;
 
     // A count-down ending sooner than this is spun through rather than slept.
     static constexpr std::chrono::microseconds SpinStretch { 150 };
@@ -55,10 +55,7 @@ public:
     // stalled) starts counting them afresh rather than rushing to catch up.
     static constexpr std::chrono::milliseconds MostBehind { 50 };
 
-    explicit PacedCountDown(Pace pace, Wait wait = [](TimePoint t) { std::this_thread::sleep_until(t); })
-        : perCount_(pace.perCount), wait_(std::move(wait))
-    {
-    }
+    PacedCountDown(Pace pace, Clock& clock) : perCount_(pace.perCount), clock_(clock) { }
 
     // The next count-down is the first of a run.
     void startRun() { started_ = false; }
@@ -68,13 +65,13 @@ public:
         Counter remaining = count;
         if (!started_) {
             started_ = true;
-            origin_ = Clock::now();
+            origin_ = clock_.now();
             counted_ = 0;
         }
         const std::int64_t last = counted_ + (count > 0 ? count : 0);
-        if (Clock::now() - deadline(last) > MostBehind) {
-            origin_ = Clock::now() - counted_ * perCount_;
-        }
+        const TimePoint start = clock_.now();
+        if (start - deadline(last) > MostBehind)
+            origin_ = start - counted_ * perCount_;
         const TimePoint end = deadline(last);
         // The counts known to be due: those are done without reading the
         // clock, which at a few nanoseconds a count costs more than the count.
@@ -84,7 +81,7 @@ public:
             ++counted_;
             if (counted_ <= due)
                 continue;
-            TimePoint now = Clock::now();
+            const TimePoint now = clock_.now();
             if (now >= end) {
                 due = last;
                 continue;
@@ -93,11 +90,13 @@ public:
             if (counted_ <= due)
                 continue;
             if (end - now > SpinStretch) {
-                wait_(end);
+                clock_.sleepUntil(end);
+                // A sleep may end a little early; the rest is spun.
+                while (clock_.now() < end) { }
                 due = last;
                 continue;
             }
-            while (Clock::now() < deadline(counted_)) { }
+            while (clock_.now() < deadline(counted_)) { }
             due = counted_;
         }
     }
@@ -106,22 +105,26 @@ private:
     TimePoint deadline(std::int64_t counts) const { return origin_ + counts * perCount_; }
 
     std::chrono::nanoseconds perCount_;
-    Wait wait_;
+    Clock& clock_;
     bool started_ = false;
     TimePoint origin_ {};
     std::int64_t counted_ = 0;
 };
 
-// One count-down at `pace`: the busy count when the pace is zero, a paced
-// count-down of its own otherwise.
-template <class Counter = volatile std::int16_t, class Clock = std::chrono::steady_clock>
-void countDown(std::int16_t count, Pace pace)
+// One count-down at `pace` on `clock`: the busy count when the pace is zero,
+// then a reading of the clock, so that whoever keeps the time sees the
+// stretch the count took as time passing with no shape drawn (a frame that
+// fell due meanwhile is shown before the next shape); a paced count-down of
+// its own otherwise.
+template <class Counter = volatile std::int16_t> void countDown(std::int16_t count, Pace pace, Clock& clock)
 {
     if (pace.perCount <= std::chrono::nanoseconds::zero()) {
         countDown<Counter>(count);
+        if (count > 0)
+            clock.now();
         return;
     }
-    PacedCountDown<Counter, Clock> paced(pace);
+    PacedCountDown<Counter> paced(pace, clock);
     paced(count);
 }
 

@@ -10,10 +10,13 @@
 #include "core/pace/count_down.h"
 #include "scene/start_run.h"
 #include "tests/core/headless_face.h"
+#include "window/handlers.h"
+#include "window/layout.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
+#include <optional>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -174,126 +177,259 @@ void unloadingTheLastFormEndsTheProgramOnceNoHandlerRuns()
     CHECK((g.face.log == std::vector<std::string> { "shown", "busy", "handler ends", "hidden", "idle", "all unloaded" }));
 }
 
+// Frames of 10 ms on the face's virtual clock; shapes and count-downs
+// cost what a test says, and nothing else moves the time.
+constexpr rt::Clock::duration frame = 10ms;
+
+// Draws on the form's canvas, the clock moving on by `cost` before each shape.
+class CostlyShapes : public rt::Surface {
+public:
+    CostlyShapes(Fixture& f, rt::Clock::duration cost) : canvas_(f.form.canvas()), clock_(f.face.time), cost(cost) { }
+    void ScaleMode(std::int16_t mode) override { canvas_.ScaleMode(mode); }
+    void DrawWidth(std::int16_t width) override { canvas_.DrawWidth(width); }
+    void DrawStyle(std::int16_t style) override { canvas_.DrawStyle(style); }
+    void Line(float x1, float y1, float x2, float y2, std::optional<rt::Color> color = std::nullopt) override
+    {
+        clock_.advance(cost);
+        canvas_.Line(x1, y1, x2, y2, color);
+    }
+    void Circle(float x, float y, float radius, std::optional<rt::Color> color = std::nullopt) override
+    {
+        clock_.advance(cost);
+        canvas_.Circle(x, y, radius, color);
+    }
+
+private:
+    rt::Canvas& canvas_;
+    test::VirtualClock& clock_;
+
+public:
+    rt::Clock::duration cost;
+};
+
+double ms(rt::Clock::duration d) { return d.count() / 1e6; }
+
+// Checks that the presents of a handler after its first, up to the one at
+// its end, came one a frame: the k-th at the first shape at or after k
+// frames from the first present, within `late` of that time.
+void checkOnePresentAFrame(const std::vector<test::HeadlessFace::Present>& presents, rt::Clock::time_point end,
+    rt::Clock::duration late, const char* what)
+{
+    CHECK(presents.size() >= 2, "%s: %zu presents", what, presents.size());
+    if (presents.size() < 2)
+        return;
+    const rt::Clock::time_point first = presents.front().at;
+    const std::size_t frames = static_cast<std::size_t>((end - first) / frame);
+    const std::size_t during = presents.size() - 2;
+    CHECK(during == frames, "%s: %zu presents in %.3f ms after the first, at %.0f ms a frame", what, during,
+        ms(end - first), ms(frame));
+    for (std::size_t k = 1; k <= during && k <= frames; ++k) {
+        const rt::Clock::duration after = presents[k].at - (first + static_cast<int>(k) * frame);
+        CHECK(after >= 0ns && after < late, "%s: present %zu came %.3f ms after its frame's time", what, k, ms(after));
+    }
+}
+
 void aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame()
 {
-    Fixture f;
-    f.form.ScaleMode(rt::ScalePixels);
-    std::size_t presentsAfterFirst = 0;
-    int framesDrawn = 0;
-    f.form.on(rt::Event::Click, "cmdA", [&] {
-        f.form.Line(0, 0, 50, 50);
-        presentsAfterFirst = f.face.presents.size();
-        // Drawing for 100 ms with frames of 10 ms.
-        const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < 100ms) {
-            f.form.Line(10, 10, 20, 20 + framesDrawn % 50);
-            ++framesDrawn;
-        }
-    });
-    f.form.load();
-    f.form.click("cmdA");
-    CHECK(presentsAfterFirst == 1, "%zu presents after the first shape", presentsAfterFirst);
-    CHECK(!f.face.presents.empty() && f.face.presents.front().atOnce);
-    const std::size_t during = f.face.presents.size() - 1; // the last comes at the end of the handler
-    CHECK(during >= 6 && during <= 12, "%zu presents in 100 ms at 10 ms a frame", during);
-    CHECK(f.face.serves >= 8, "the window system was served %d times", f.face.serves);
-    CHECK(!f.face.presents.back().atOnce && f.face.presents.back().busy);
-    // Outside a handler drawing is left to the window system's next paint.
-    f.form.Line(0, 100, 50, 100);
-    CHECK(f.face.invalidated.size() == 1);
+    // For quick, middling and slow shapes, with the clock read once in many
+    // quick ones.
+    for (const rt::Clock::duration cost : { rt::Clock::duration(1us), rt::Clock::duration(100us),
+             rt::Clock::duration(3ms) }) {
+        Fixture f;
+        CostlyShapes shapes(f, cost);
+        f.form.setSurface(&shapes);
+        f.form.ScaleMode(rt::ScalePixels);
+        std::size_t presentsAfterFirst = 0;
+        rt::Clock::time_point firstDrawn, end;
+        long shapesDrawn = 0;
+        f.form.on(rt::Event::Click, "cmdA", [&] {
+            f.form.Line(0, 0, 50, 50);
+            firstDrawn = f.face.time.at;
+            presentsAfterFirst = f.face.presents.size();
+            const long reads = f.face.time.reads;
+            const rt::Clock::time_point start = f.face.time.at;
+            while (f.face.time.at - start < 100ms) {
+                f.form.Line(10, 10, 20, 20 + shapesDrawn % 50);
+                ++shapesDrawn;
+            }
+            end = f.face.time.at;
+            // Where reading the clock costs as much as a small shape, quick
+            // shapes must not read it each.
+            if (cost == 1us)
+                CHECK(f.face.time.reads - reads < shapesDrawn / 8, "%ld reads of the clock in %ld quick shapes",
+                    f.face.time.reads - reads, shapesDrawn);
+        });
+        f.form.load();
+        f.face.servedAt.clear();
+        f.form.click("cmdA");
+        const std::string what = std::to_string(cost.count() / 1000) + " us a shape";
+        CHECK(presentsAfterFirst == 1, "%s: %zu presents after the first shape", what.c_str(), presentsAfterFirst);
+        CHECK(!f.face.presents.empty() && f.face.presents.front().atOnce && f.face.presents.front().at == firstDrawn,
+            "%s: the first shape was not presented at once", what.c_str());
+        checkOnePresentAFrame(f.face.presents, end, cost, what.c_str());
+        CHECK(!f.face.presents.back().atOnce && f.face.presents.back().busy && f.face.presents.back().at == end);
+        // The window system is served with each present but the last.
+        std::vector<rt::Clock::time_point> presented;
+        for (std::size_t i = 0; i + 1 < f.face.presents.size(); ++i)
+            presented.push_back(f.face.presents[i].at);
+        CHECK(f.face.servedAt == presented, "%s: served %zu times, presented %zu times", what.c_str(),
+            f.face.servedAt.size(), presented.size());
+        // Outside a handler drawing is left to the window system's next paint.
+        f.form.Line(0, 100, 50, 100);
+        CHECK(f.face.invalidated.size() == 1);
+    }
 }
 
 void framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes()
 {
     // The clock is read once in many quick shapes; once they slow down it
     // must be read at every one again, or frames would come a whole stride
-    // of slow shapes apart.
+    // of slow shapes apart. The stride of quick shapes read last may turn
+    // out slow: one frame may come that late, no other.
     Fixture f;
+    CostlyShapes shapes(f, 1us);
+    f.form.setSurface(&shapes);
     f.form.ScaleMode(rt::ScalePixels);
-    std::size_t presentsWhileSlow = 0;
+    constexpr rt::Clock::duration slow = 1ms;
+    rt::Clock::time_point end;
     f.form.on(rt::Event::Click, "cmdA", [&] {
-        for (int i = 0; i < 5000; ++i)
+        for (int i = 0; i < 25000; ++i)
             f.form.Line(10, 10, 20, 20 + i % 50);
-        const std::size_t before = f.face.presents.size();
-        // 200 ms of shapes 1 ms apart, frames of 10 ms.
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; std::chrono::steady_clock::now() - start < 200ms; ++i) {
+        shapes.cost = slow;
+        for (int i = 0; i < 200; ++i)
             f.form.Line(10, 10, 20, 20 + i % 50);
-            const auto shapeDrawn = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - shapeDrawn < 1ms) { }
-        }
-        presentsWhileSlow = f.face.presents.size() - before;
+        end = f.face.time.at;
     });
     f.form.load();
     f.form.click("cmdA");
-    CHECK(presentsWhileSlow >= 14 && presentsWhileSlow <= 22, "%zu presents in 200 ms at 10 ms a frame",
-        presentsWhileSlow);
+    const auto& presents = f.face.presents;
+    CHECK(presents.size() >= 2);
+    if (presents.size() < 2)
+        return;
+    int late = 0;
+    for (std::size_t k = 2; k + 1 < presents.size(); ++k) {
+        const rt::Clock::duration gap = presents[k].at - presents[k - 1].at;
+        const bool onBeat = gap >= frame && gap < frame + slow;
+        late += !onBeat;
+        CHECK(onBeat || (late == 1 && gap < frame + rt::FrameClock::MostShapesUnread * slow),
+            "present %zu came %.3f ms after the one before, at %.0f ms a frame", k, ms(gap), ms(frame));
+    }
+    const auto frames = (end - presents.front().at) / frame;
+    CHECK(static_cast<long>(presents.size()) - 2 >= frames - 3, "%zu presents in %.3f ms", presents.size() - 2,
+        ms(end - presents.front().at));
 }
 
 void aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape()
 {
-    // Quick shapes leave the clock unread for many shapes; after a pause in
-    // the drawing (a count-down) the next shape must read it, so that the
-    // frame shows the drawing as it stood when the pause began.
+    // Quick shapes leave the clock unread for many shapes; a count-down
+    // between them is time passing with no shape, and a frame whose time
+    // came in it is shown, as the drawing stood, before the next shape.
     Fixture f;
+    CostlyShapes shapes(f, 1us);
+    f.form.setSurface(&shapes);
     f.form.ScaleMode(rt::ScalePixels);
+    const ondaro::CountDown countDown = ondaro::countDownAt({}, &f.dispatcher);
     int presentedBeforeTheShape = 0;
     f.form.on(rt::Event::Click, "cmdA", [&] {
         for (int pause = 0; pause < 5; ++pause) {
             for (int i = 0; i < 5000; ++i)
                 f.form.Line(10, 10, 20, 20 + i % 50);
-            const auto start = std::chrono::steady_clock::now();
-            while (std::chrono::steady_clock::now() - start < 12ms) { }
-            f.dispatcher.frameClock().drawingPaused();
             const std::size_t before = f.face.presents.size();
+            // The count takes 12 ms.
+            f.face.time.advance(12ms);
+            countDown(1000);
+            const bool presented = f.face.presents.size() == before + 1 && f.face.presents.back().at == f.face.time.at;
             f.form.Line(0, 100, 50, 100);
-            presentedBeforeTheShape += f.face.presents.size() > before;
+            presentedBeforeTheShape += presented;
         }
     });
     f.form.load();
     f.form.click("cmdA");
-    CHECK(presentedBeforeTheShape == 5, "a frame came at the first shape after %d of 5 pauses",
+    CHECK(presentedBeforeTheShape == 5, "a frame came before the first shape after %d of 5 pauses",
         presentedBeforeTheShape);
 }
 
-// CPU time of this thread.
-double threadSeconds()
+void aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount()
 {
-    timespec t {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return t.tv_sec + t.tv_nsec / 1e9;
-}
-
-void aPacedCountDownSleepsBetweenFramesAndServesTheWindowSystemAtEach()
-{
-    // 40 count-downs of 2000 counts at 1 us, with a shape between them: 80 ms
-    // counted from the first count-down, frames every 10 ms.
-    Fixture f;
-    f.form.ScaleMode(rt::ScalePixels);
-    const ondaro::CountDown countDown = ondaro::countDownAt({ 1us }, &f.dispatcher);
-    double cpu = 0;
-    std::chrono::nanoseconds wall {};
-    f.form.on(rt::Event::Click, "cmdA", [&] {
-        const double cpu0 = threadSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        for (int step = 0; step < 40; ++step) {
-            f.form.Line(0, 0, 10, step);
-            countDown(2000);
-        }
-        wall = std::chrono::steady_clock::now() - start;
-        cpu = threadSeconds() - cpu0;
+    // The whole run of Start as the program wires it, at a delay of 3000
+    // and 5 us a count: 15 ms a step against frames of 10 ms, each shape
+    // 2 us, each reading of the clock 1 us.
+    test::HeadlessFace face;
+    rt::Dispatcher dispatcher { face };
+    rt::Form form { ondaro::frmOndaroLayout(), dispatcher };
+    ondaro::bindWindowHandlers(form);
+    constexpr std::int16_t delay = 3000;
+    constexpr rt::Clock::duration perCount = 5us;
+    const ondaro::CountDown paced = ondaro::countDownAt({ perCount }, &dispatcher);
+    int countDowns = 0;
+    rt::Clock::time_point first, last;
+    ondaro::bindStartHandler(form, [&](std::int16_t count) {
+        if (countDowns++ == 0)
+            first = face.time.at;
+        paced(count);
+        last = face.time.at;
     });
-    f.form.load();
-    f.face.serves = 0;
-    f.form.click("cmdA");
-    const double ms = wall.count() / 1e6;
-    CHECK(ms >= 80 && ms < 80 * 1.05 + 5, "%.1f ms", ms);
-    CHECK(cpu < 0.1 * wall.count() / 1e9, "CPU %.1f ms of %.1f ms", cpu * 1e3, ms);
-    CHECK(f.face.serves >= 7, "served %d times in %.1f ms", f.face.serves, ms);
-    CHECK(f.face.sleeps >= 7, "slept %d times", f.face.sleeps);
-    // A second run counts its deadlines from its own start.
-    f.form.click("cmdA");
-    CHECK(wall.count() / 1e6 >= 80 && wall.count() / 1e6 < 80 * 1.05 + 5, "%.1f ms", wall.count() / 1e6);
+    form.load();
+    form.textBox("nSpomaleni").setText(std::to_string(delay));
+    face.time.readCost = 1us;
+    // Each shape costs 2 us.
+    struct : rt::Surface {
+        rt::Canvas* canvas;
+        test::VirtualClock* clock;
+        void ScaleMode(std::int16_t m) override { canvas->ScaleMode(m); }
+        void DrawWidth(std::int16_t w) override { canvas->DrawWidth(w); }
+        void DrawStyle(std::int16_t s) override { canvas->DrawStyle(s); }
+        void Line(float a, float b, float c, float d, std::optional<rt::Color> k) override
+        {
+            clock->advance(2us);
+            canvas->Line(a, b, c, d, k);
+        }
+        void Circle(float x, float y, float r, std::optional<rt::Color> k) override
+        {
+            clock->advance(2us);
+            canvas->Circle(x, y, r, k);
+        }
+    } shapes;
+    shapes.canvas = &form.canvas();
+    shapes.clock = &face.time;
+    form.setSurface(&shapes);
+
+    for (int run = 1; run <= 2; ++run) {
+        countDowns = 0;
+        face.servedAt.clear();
+        face.time.sleeps = 0;
+        const std::size_t presentsBefore = face.presents.size();
+        face.log.clear();
+        // A second run counts its deadlines from its own start.
+        if (run == 2)
+            face.time.advance(1s);
+        form.click("ComSinusovka");
+        CHECK(std::count_if(face.log.begin(), face.log.end(), [](const std::string& l) { return l.rfind("error", 0) == 0; }) == 0);
+        CHECK(countDowns == 4001, "run %d: %d count-downs", run, countDowns);
+        const rt::Clock::duration counts = 4001 * delay * perCount;
+        const rt::Clock::duration over = (last - first) - counts;
+        // Exact but for a few readings of the clock.
+        CHECK(over >= 0ns && over <= 3 * face.time.readCost, "run %d: the count-downs lasted %.6f ms, not 4001 x %d x 5 us = %.3f ms", run,
+            ms(last - first), delay, ms(counts));
+        // The waits sleep: a count-down spins at most the last stretch of
+        // each, a few readings of the clock.
+        CHECK(face.time.sleeps >= 4001, "run %d: %d sleeps in 4001 count-downs", run, face.time.sleeps);
+        // Each frame due during the run is served and presented on time.
+        const std::vector<test::HeadlessFace::Present> presents(face.presents.begin() + presentsBefore, face.presents.end());
+        CHECK(!presents.empty() && presents.front().atOnce);
+        if (presents.empty())
+            continue;
+        const rt::Clock::time_point start = presents.front().at;
+        const std::size_t frames = static_cast<std::size_t>((last - start) / frame);
+        CHECK(face.servedAt.size() >= frames + 1, "run %d: served %zu times in %zu frames", run, face.servedAt.size(),
+            frames);
+        for (std::size_t k = 1; k <= frames && k < face.servedAt.size(); ++k) {
+            const rt::Clock::duration after = face.servedAt[k] - (start + static_cast<int>(k) * frame);
+            CHECK(after >= 0ns && after <= 20us, "run %d: frame %zu served %.3f ms after its time", run, k, ms(after));
+            if (!(after >= 0ns && after <= 20us))
+                break;
+        }
+    }
 }
 
 } // namespace
@@ -317,8 +453,8 @@ int main()
             framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
         { "a frame whose time came during a pause comes before the next shape",
             aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
-        { "a paced count-down sleeps between frames and serves the window system at each",
-            aPacedCountDownSleepsBetweenFramesAndServesTheWindowSystemAtEach },
+        { "a paced run sleeps between frames, serves at each, and lasts its counts times the time per count",
+            aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount },
     };
     int failed = 0;
     for (const auto& [name, run] : tests) {

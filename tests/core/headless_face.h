@@ -8,19 +8,58 @@
 #include "core/forms/form.h"
 
 #include <chrono>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace test {
 
-// A face with no window system: it keeps what the core asked of it, in
-// order, for a test to read back.
+// Virtual time: it stands still but for what a test spends (advance), a
+// set cost for each reading, and sleeps, which end exactly on their
+// deadline. A loop that waits on it for time that never comes would hang:
+// it is stopped with an error instead.
+class VirtualClock : public rt::Clock {
+public:
+    time_point now() override
+    {
+        if (readCost == duration::zero() && ++readsStill > MostReadsStill)
+            throw std::logic_error("the virtual clock was read over and over with no time passing");
+        ++reads;
+        at += readCost;
+        return at;
+    }
+    void sleepUntil(time_point deadline) override
+    {
+        ++sleeps;
+        if (deadline > at)
+            advance(deadline - at);
+    }
+    void advance(duration d)
+    {
+        at += d;
+        if (d > duration::zero())
+            readsStill = 0;
+    }
+
+    static constexpr long MostReadsStill = 10'000'000;
+    time_point at { std::chrono::seconds(1) };
+    duration readCost {};
+    int sleeps = 0;
+    long reads = 0;
+
+private:
+    long readsStill = 0;
+};
+
+// A face with no window system and virtual time: it keeps what the core
+// asked of it, in order, for a test to read back.
 class HeadlessFace : public rt::Face {
 public:
     struct Present {
         rt::PixelRect pixels;
         bool atOnce;
         bool busy; // whether a handler ran
+        rt::Clock::time_point at; // on the face's clock
     };
 
     class View : public rt::FormView {
@@ -34,7 +73,7 @@ public:
         void shown(bool shown) override { face_.log.push_back(shown ? "shown" : "hidden"); }
         void present(const rt::PixelRect& pixels, bool atOnce) override
         {
-            face_.presents.push_back({ pixels, atOnce, form_.dispatcher().busy() });
+            face_.presents.push_back({ pixels, atOnce, form_.dispatcher().busy(), face_.time.at });
         }
         void invalidate(const rt::PixelRect& pixels) override { face_.invalidated.push_back(pixels); }
         double devicePixelRatio() const override { return face_.ratio; }
@@ -50,14 +89,11 @@ public:
     void serve() override
     {
         ++serves;
+        servedAt.push_back(time.at);
         if (onServe)
             onServe();
     }
-    void sleepUntil(std::chrono::steady_clock::time_point deadline) override
-    {
-        ++sleeps;
-        rt::Face::sleepUntil(deadline);
-    }
+    rt::Clock& clock() override { return time; }
     void report(const rt::RuntimeError& error) override { log.push_back("error " + error.operation() + ": " + error.what()); }
     void busyChanged(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
     void allUnloaded() override { log.push_back("all unloaded"); }
@@ -68,7 +104,8 @@ public:
     std::vector<Present> presents;
     std::vector<rt::PixelRect> invalidated;
     int serves = 0;
-    int sleeps = 0;
+    std::vector<rt::Clock::time_point> servedAt;
+    VirtualClock time;
     std::function<void()> onServe;
 };
 

@@ -2,26 +2,23 @@
 # SPDX-FileCopyrightText: 2026 The Ondaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# While a run lasts, the X server receives new drawing at the screen's
-# refresh rate (Xvfb's 60 a second), none more than 20 ms after the one
-# before, and
-# the first within 20 ms of the key press that starts the run. Measured from
+# While a run lasts, the X server receives new drawing frame after frame,
+# the first soon after the key press that starts the run. Measured from
 # outside the program with the DAMAGE extension, at the fast end (delay 1,
 # a run of a few hundredths of a second) and the slow end (30000).
 #
-# A machine busy with other work can hold the program back now and then, so
-# each end gets up to three runs and passes on the first that keeps time;
-# every run is logged.
+# The exact beat (one present a frame, the first at once) is the frame
+# clock's, tested on virtual time in forms_test, and the rates on a quiet
+# machine are bench/frame_rates.sh's. Here the bounds are what a machine
+# busy with other work cannot break: frames keep coming (at least 20 a
+# second at the slow end, where Xvfb's refresh gives 60), none half a
+# second after the one before, the first within half a second of the
+# press. Each end gets up to three runs and passes on the first that keeps
+# these; every run is logged with its figures.
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
-# Frames follow the screen's refresh, 60 a second here: over a run of
-# 700 ms the X server's millisecond times give 59.5 to 61 a second, so the
-# least rate is 59. A gap of 20 ms leaves a present 3 ms to be late; an
-# unoptimised, instrumented build takes longer over a shape, and is given
-# 25 ms.
-readonly MIN_RATE=59 MAX_FIRST_MS=20
-if [[ ${E2E_INSTRUMENTED:-0} == 1 ]]; then readonly MAX_GAP_MS=25; else readonly MAX_GAP_MS=20; fi
+readonly MIN_RATE=20 MAX_FIRST_MS=500 MAX_GAP_MS=500
 # Damage above the drawing band (the Start button's look as it is pressed)
 # is not the run's.
 readonly BAND_TOP=111

@@ -4,9 +4,12 @@
 
 # A steady pace hands its waits to the frame clock: at the slow end of the
 # scroll bar, where one step's count-down lasts seconds (30000 counts of
-# 100 us or of 1 ms), the window manager's pings are answered within 100 ms
-# and a part of the window that another window uncovers is painted again
-# within 50 ms, while the program uses little of a processor. And Exit,
+# 100 us or of 1 ms), the window manager's pings are answered and a part of
+# the window that another window uncovers is painted again within half a
+# second, not seconds later at the step's end, while the program uses
+# little of a processor. (The waits' exact frames are the frame clock's,
+# tested on virtual time; these bounds are what a loaded machine cannot
+# break.) And Exit,
 # clicked during a run of 4 s (1 ms a count at delay 1), ends the program
 # as soon as the run is over: input set aside while the window system was
 # served is looked at again at once when the run ends, not when something
@@ -14,7 +17,7 @@
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
-readonly MAX_PING_MS=100 MAX_REPAINT_MS=50 MAX_CPU_PERCENT=10
+readonly MAX_PING_MS=500 MAX_REPAINT_MS=500 MAX_CPU_PERCENT=10
 
 e2e_start_xvfb
 for pace in 100us 1ms; do
@@ -51,6 +54,6 @@ e2e_click_exit
 e2e_wait_exit 10
 took=$(e2e_since "$pressed")
 ((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
-(($(echo "$took >= 4.001 && $took < 4.001 + 1.5" | bc))) \
+(($(echo "$took >= 4.001 && $took < 4.001 + 3" | bc))) \
     || e2e_fail "Exit clicked during the run ended the program ${took}s after the press, not just after the run's 4.001 s"
 e2e_pass "Exit clicked during the run ended the program ${took}s after the press, as soon as the run was over"

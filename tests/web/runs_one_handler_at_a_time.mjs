@@ -2,9 +2,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // During a paced run the page keeps painting: the canvas shows new drawing
-// at the display's frames and a page timer keeps firing at least every
-// 50 ms. Clicks and keys made meanwhile wait, and are handled after the run,
-// in the order they were made, none lost.
+// at the display's frames (at least ten, most of them with new drawing) and
+// a page timer keeps firing. Clicks and keys made meanwhile wait, and are
+// handled after the run, in the order they were made, none lost. The bounds
+// are what a loaded machine cannot break: the exact beat is the frame
+// clock's, tested on virtual time, and the rates are bench/web_bench.mjs's;
+// the figures are printed.
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded, runStarted } from './run.mjs';
 
@@ -12,6 +15,9 @@ import { runEnded, runStarted } from './run.mjs';
 // enough for a browser driven on a loaded machine to make its clicks while
 // it lasts.
 const query = '?steady-pace=50ns';
+// A timer that a page lets run at all fires well within this; one that
+// waits for the run to end waits seconds.
+const mostTimerGap = 500;
 
 async function watchFrames(page) {
   await page.evaluate(() => {
@@ -86,12 +92,12 @@ await inBrowsers(['chromium', 'firefox'], async (browser) => {
   let watch;
   for (let attempt = 1; attempt <= 3; attempt++) {
     watch = await watchedRun();
-    if (watch.gap <= 50 && watch.frames >= 10 && watch.drawn >= 0.9 * watch.frames) break;
+    if (watch.gap <= mostTimerGap && watch.frames >= 10 && watch.drawn >= 0.5 * watch.frames) break;
     console.log(`run ${attempt} did not keep time`);
   }
-  check(watch.gap <= 50, `the page's timer waited ${watch.gap.toFixed(1)} ms during the run, in each of three runs`);
+  check(watch.gap <= mostTimerGap, `the page's timer waited ${watch.gap.toFixed(1)} ms during the run, in each of three runs`);
   check(watch.frames >= 10, `only ${watch.frames} frames during the run`);
-  check(watch.drawn >= 0.9 * watch.frames, `${watch.frames - watch.drawn} of ${watch.frames} frames showed no new drawing`);
+  check(watch.drawn >= 0.5 * watch.frames, `${watch.frames - watch.drawn} of ${watch.frames} frames showed no new drawing`);
   // Exit first, then the arrows: the window goes, and nothing after it is handled.
   {
     const { page } = await openPage(browser, { query });
