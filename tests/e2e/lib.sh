@@ -12,7 +12,9 @@
 #
 # Reporting: every check prints "PASS: ..." or "FAIL: ..." with what it saw; the
 # first failed check ends the script with status 1. Missing tools end it with
-# status 77, which CTest reports as skipped; with CI=true they fail it instead.
+# status 77, which CTest reports as skipped (scripts/test.sh, which installs
+# them all, then fails the run); a case skipped for a missing tool makes the
+# script end with 77 too, once the rest has passed.
 #
 # Captures and logs go to a scratch folder. If the script fails, the folder is
 # kept as $ONDARO_E2E_ARTIFACTS/<script> (default: e2e-artifacts/ in the
@@ -50,6 +52,7 @@ E2E_WATCHER_PID=
 E2E_HELPER_PIDS=()  # more processes to stop at the end (weston and its log)
 E2E_WIN=
 E2E_FAILED=0
+E2E_PARTLY_SKIPPED=0
 E2E_EXIT_STATUS=
 E2E_T0=$(date +%s.%N)
 E2E_IDLE_LIMIT=${ONDARO_E2E_IDLE_LIMIT:-60}
@@ -95,13 +98,15 @@ e2e_fail() {
 }
 
 e2e_skip() {
-    # In CI a missing tool is a set-up that went wrong, not a reason to pass.
-    if [[ ${CI:-} == true ]]; then
-        printf 'FAIL: %s, and CI must run every end-to-end test\n' "$*"
-        exit 1
-    fi
     printf 'SKIP: %s\n' "$*"
     exit "$E2E_SKIP"
+}
+
+# e2e_skip_part MESSAGE: reports a case that cannot run here; the script
+# goes on with the others, and ends with status 77 if they pass.
+e2e_skip_part() {
+    printf 'SKIP: %s\n' "$*"
+    E2E_PARTLY_SKIPPED=1
 }
 
 # --- set-up and cleanup --------------------------------------------------
@@ -114,6 +119,7 @@ e2e_begin() {
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
     done
     "$E2E_PYTHON" -c 'import Xlib.ext.damage' 2>/dev/null || e2e_skip "python3-xlib is not installed"
+    e2e_check_fonts
     if [[ $# -lt 1 || ! -x $1 ]]; then
         echo "usage: $0 PATH-TO-ONDARO (got: ${1:-nothing})" >&2
         exit 2
@@ -123,6 +129,18 @@ e2e_begin() {
     trap e2e_cleanup EXIT
     trap e2e_interrupted INT TERM HUP
     e2e_start_watcher
+}
+
+# e2e_check_fonts: the captures are checked against the window drawn in the
+# faces its fonts are shown with; without them the test is skipped.
+e2e_check_fonts() {
+    local family package
+    command -v fc-list >/dev/null 2>&1 || e2e_skip "fc-list is not installed (fontconfig)"
+    while IFS=: read -r family package; do
+        [[ -n $(fc-list "$family" family 2>/dev/null) ]] || e2e_skip "the font $family is not installed ($package)"
+    done <<<'Liberation Sans:fonts-liberation
+Liberation Serif:fonts-liberation
+DejaVu Serif:fonts-dejavu-core'
 }
 
 e2e_start_watcher() {
@@ -194,6 +212,10 @@ e2e_cleanup() {
     if ((E2E_FAILED)); then
         e2e_log "FAILED"
         exit 1
+    fi
+    if ((status == 0 && E2E_PARTLY_SKIPPED)); then
+        e2e_log "passed, with cases skipped"
+        exit "$E2E_SKIP"
     fi
     ((status == 0)) && e2e_log "passed"
     exit "$status"
