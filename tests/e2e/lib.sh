@@ -21,8 +21,13 @@
 # working directory, the build folder under CTest) with every capture as PNG;
 # ONDARO_E2E_KEEP=1 keeps it after a pass too.
 #
-# Cleanup: a trap stops the program and Xvfb when the script ends in any way,
-# and a watcher process does it if the script is killed outright.
+# Cleanup: a trap stops the program, the helpers (compositors, their D-Bus
+# sessions, Orca) and Xvfb when the script ends in any way, and then any
+# other process the script started and left; a watcher process does it if
+# the script is killed outright. Each helper runs in a session of its own
+# (e2e_helper), so that what it starts in turn is stopped with it, even once
+# it has left the script's tree. ONDARO_TEST names the test in the
+# environment of all of them, for scripts/subreaper.py to report.
 #
 # Time limits follow from what a script waits for, not from a total that a
 # slow or loaded machine may overrun: each wait has its own limit (the
@@ -125,6 +130,7 @@ e2e_begin() {
         exit 2
     fi
     E2E_BIN=$(readlink -f "$1")
+    export ONDARO_TEST=${ONDARO_TEST:-e2e.$E2E_NAME}
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ondaro-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
     trap e2e_interrupted INT TERM HUP
@@ -165,8 +171,11 @@ e2e_start_watcher() {
             fi
         done
         # The script is gone without cleaning up (it was killed outright).
-        for f in "$work/program.pid" "$work/xvfb.pid" "$work"/helper-*.pid; do
+        for f in "$work/program.pid" "$work/xvfb.pid"; do
             [[ -r $f ]] && kill -KILL "$(cat "$f")" 2>/dev/null
+        done
+        for f in "$work"/helper-*.pid; do
+            [[ -r $f ]] && kill -KILL -- "-$(cat "$f")" "$(cat "$f")" 2>/dev/null
         done
         rm -rf "$work"
     ) </dev/null >/dev/null &
@@ -180,12 +189,14 @@ e2e_interrupted() {
 }
 
 e2e_cleanup() {
-    local status=$? keep f
+    local status=$? keep f started
     trap - EXIT INT TERM HUP
     ((status != 0 && status != E2E_SKIP)) && E2E_FAILED=1
+    # What the script started, before stopping any of it can orphan the rest.
+    started=$(e2e_descendants $$)
     [[ -n ${E2E_BURST_PID:-} ]] && kill "$E2E_BURST_PID" 2>/dev/null
     e2e_stop_program
-    for f in ${E2E_HELPER_PIDS[@]+"${E2E_HELPER_PIDS[@]}"}; do kill -TERM "$f" 2>/dev/null; done
+    for f in ${E2E_HELPER_PIDS[@]+"${E2E_HELPER_PIDS[@]}"}; do e2e_stop_session "$f"; done
     if [[ -n $E2E_XVFB_PID ]]; then
         kill -TERM "$E2E_XVFB_PID" 2>/dev/null
         e2e_wait_gone "$E2E_XVFB_PID" 5 || kill -KILL "$E2E_XVFB_PID" 2>/dev/null
@@ -209,6 +220,7 @@ e2e_cleanup() {
         kill "$E2E_WATCHER_PID" 2>/dev/null
         wait "$E2E_WATCHER_PID" 2>/dev/null
     fi
+    e2e_stop_left "$started $(e2e_descendants $$)"
     if ((E2E_FAILED)); then
         e2e_log "FAILED"
         exit 1
@@ -229,6 +241,63 @@ e2e_alive() {
     local state
     state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
     [[ -n $state && $state != Z && $state != X ]]
+}
+
+# e2e_descendants PID: the processes PID started that still run, and theirs.
+e2e_descendants() {
+    local child
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        echo "$child"
+        e2e_descendants "$child"
+    done
+}
+
+# e2e_session_members SID: the live processes of the session SID.
+e2e_session_members() {
+    local stat line state session pid
+    for stat in /proc/[0-9]*/stat; do
+        { IFS= read -r line <"$stat"; } 2>/dev/null || continue
+        # The fields after the command's name: state, parent, group, session.
+        read -r state _ _ session _ <<<"${line##*) }"
+        pid=${stat#/proc/}
+        [[ $session == "$1" && $state != Z && $state != X ]] && echo "${pid%/stat}"
+    done
+}
+
+# e2e_stop_session PID: ends the helper PID, started with setsid (so that
+# its session's id is PID), and every process of its session, which it may
+# have started and left to be adopted elsewhere (dbus-run-session leaves its
+# bus and its program when it is told to end): TERM, then KILL after 5 s.
+e2e_stop_session() {
+    local pid=$1 members i
+    members=$(e2e_session_members "$pid")
+    [[ -n $members ]] && kill -TERM $members 2>/dev/null
+    for ((i = 0; i < 100; i++)); do
+        members=$(e2e_session_members "$pid")
+        [[ -z $members ]] && break
+        sleep 0.05
+    done
+    [[ -n $members ]] && kill -KILL $members 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+# e2e_stop_left PID...: ends those of the processes PID (the script's, taken
+# before the cleanup) that still run, and says which they were.
+e2e_stop_left() {
+    local pid left=() i alive
+    for pid in $1; do
+        ((pid != BASHPID)) && e2e_alive "$pid" && left+=("$pid")
+    done
+    ((${#left[@]} > 0)) || return 0
+    echo "stopping what the script left running: $(ps -o pid=,comm= -p "${left[*]}" | tr -s ' \n' ' ')" >&2
+    kill -TERM "${left[@]}" 2>/dev/null
+    for ((i = 0; i < 40; i++)); do
+        alive=0
+        for pid in "${left[@]}"; do e2e_alive "$pid" && alive=1; done
+        ((alive)) || return 0
+        sleep 0.05
+    done
+    kill -KILL "${left[@]}" 2>/dev/null
 }
 
 # e2e_wait_gone PID SECONDS: waits until PID has ended; false on timeout.
@@ -279,7 +348,7 @@ e2e_start_weston() {
     local i
     export XDG_RUNTIME_DIR=$E2E_WORK/runtime WAYLAND_DISPLAY=ondaro-e2e
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
+    setsid weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
         --width="$1" --height="$2" --idle-time=0 --no-config --debug \
         </dev/null >"$E2E_WORK/weston.log" 2>&1 &
     e2e_helper $!
@@ -289,7 +358,7 @@ e2e_start_weston() {
         sleep 0.1
     done
     [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || e2e_fail "weston did not start within 10 s"
-    weston-debug proto </dev/null >"$E2E_WORK/proto.log" 2>&1 &
+    setsid weston-debug proto </dev/null >"$E2E_WORK/proto.log" 2>&1 &
     e2e_helper $!
     E2E_WESTON_WIN=
     for ((i = 0; i < 100; i++)); do
@@ -301,6 +370,8 @@ e2e_start_weston() {
     xdotool mousemove --window "$E2E_WESTON_WIN" $(($1 / 2)) $(($2 - 5))
 }
 
+# e2e_helper PID: a helper started with "setsid COMMAND &", which the
+# cleanup stops with its whole session (see e2e_stop_session).
 e2e_helper() {
     E2E_HELPER_PIDS+=("$1")
     echo "$1" >"$E2E_WORK/helper-${#E2E_HELPER_PIDS[@]}.pid"
