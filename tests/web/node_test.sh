@@ -13,4 +13,6 @@ node=$(command -v node || command -v nodejs) || skip "node is not installed (nod
 [[ -d $here/node_modules/puppeteer-core ]] \
   || skip "the page tests' modules are not installed (run tests/web/install_modules.sh)"
 [[ -n ${ONDARO_PAGE:-} && -f $ONDARO_PAGE ]] || skip "the page is not built (${ONDARO_PAGE:-ONDARO_PAGE is not set}); web.page_is_built builds it"
+# Named in the environment of the browsers it starts, for scripts/subreaper.py.
+export ONDARO_TEST=${ONDARO_TEST:-web.${1%.mjs}}
 exec "$node" "$here/$1"
