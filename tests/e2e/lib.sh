@@ -217,7 +217,8 @@ e2e_cleanup() {
         rm -rf "$E2E_WORK"
     fi
     if [[ -n $E2E_WATCHER_PID ]]; then
-        kill "$E2E_WATCHER_PID" 2>/dev/null
+        # Its sleep too, which would outlive it.
+        kill "$E2E_WATCHER_PID" $(e2e_descendants "$E2E_WATCHER_PID") 2>/dev/null
         wait "$E2E_WATCHER_PID" 2>/dev/null
     fi
     e2e_stop_left "$started $(e2e_descendants $$)"
