@@ -49,6 +49,7 @@ readonly E2E_START_AT=(608 24)   # middle of "Start" (576, 8, 65, 33)
 readonly E2E_EXIT_AT=(688 24)    # middle of "Exit" (656, 8, 65, 33)
 
 E2E_NAME=$(basename "${0%.sh}")
+export ONDARO_TEST=${ONDARO_TEST:-e2e.$E2E_NAME}
 E2E_BIN=
 E2E_WORK=
 E2E_XVFB_PID=
@@ -130,7 +131,6 @@ e2e_begin() {
         exit 2
     fi
     E2E_BIN=$(readlink -f "$1")
-    export ONDARO_TEST=${ONDARO_TEST:-e2e.$E2E_NAME}
     E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/ondaro-e2e-$E2E_NAME.XXXXXX")
     trap e2e_cleanup EXIT
     trap e2e_interrupted INT TERM HUP
@@ -271,14 +271,13 @@ e2e_session_members() {
 # bus and its program when it is told to end): TERM, then KILL after 5 s.
 e2e_stop_session() {
     local pid=$1 members i
-    members=$(e2e_session_members "$pid")
-    [[ -n $members ]] && kill -TERM $members 2>/dev/null
+    kill -TERM "$pid" $(e2e_session_members "$pid") 2>/dev/null
     for ((i = 0; i < 100; i++)); do
         members=$(e2e_session_members "$pid")
-        [[ -z $members ]] && break
+        [[ -z $members ]] && ! e2e_alive "$pid" && break
         sleep 0.05
     done
-    [[ -n $members ]] && kill -KILL $members 2>/dev/null
+    kill -KILL "$pid" $members 2>/dev/null
     wait "$pid" 2>/dev/null
 }
 
