@@ -13,8 +13,9 @@ packages=(
   emscripten nodejs
   # the X events that tell of a window destroyed from outside
   libxcb1-dev
-  # fonts the window names: metric-compatible faces, and Greek letters
-  fonts-liberation fonts-dejavu-core
+  # fonts the window names: metric-compatible faces, and Greek letters (and
+  # fc-list, with which the tests look for them)
+  fonts-liberation fonts-dejavu-core fontconfig
   # end-to-end tests in a real X window, their screenshots, timing and the
   # window manager's close request; DAMAGE and pings from outside
   xvfb xdotool x11-utils imagemagick bc python3 python3-xlib

@@ -26,6 +26,12 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # on the path.
 python=/usr/bin/python3
 
+# The host's compiler flags (dpkg-buildflags exports them to a package's
+# build) are for the native compiler: emscripten's clang and wasm-ld take
+# neither its hardening (-fstack-protector-strong leaves __stack_chk_guard
+# undefined) nor its -specs files. The page is built with its own flags only.
+unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
+
 build="$root/build/web"
 mkdir -p "$build"
 emcmake cmake -S "$root/web" -B "$build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "desktop/fonts.h"
+#include "window/layout.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -18,6 +19,9 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <cstdio>
+#include <vector>
 
 using test::Ondaro;
 
@@ -341,5 +345,23 @@ void LayoutTest::theProgramNamesItselfAndCarriesAThreeImageIcon()
     QVERIFY(sizes.contains(QSize(32, 32)));
 }
 
-QTEST_MAIN(LayoutTest)
+// The checks of fonts and glyphs hold only where the faces the layout's fonts
+// are shown with are installed: elsewhere the test is skipped (status 77),
+// with the program's own warning, which names the missing package.
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    std::vector<rt::FontSpec> fonts { rt::defaultFontSpec };
+    for (const rt::ControlSpec& control : ondaro::frmOndaroLayout().controls) {
+        if (control.font)
+            fonts.push_back(*control.font);
+    }
+    if (const QString missing = rt::missingFontsWarning(fonts); !missing.isEmpty()) {
+        std::printf("SKIP: %s\n", qPrintable(missing));
+        return 77;
+    }
+    LayoutTest test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "layout_test.moc"

@@ -7,7 +7,9 @@
 # reached. None of these needs a display.
 #   program_exits.sh PATH-TO-ONDARO PATH-TO-QT-XCB-PLUGIN
 # The second is Qt's X11 platform plug-in: a copy of the program is also run
-# with a Qt that has it alone, as on a desktop without qt6-wayland.
+# with a Qt that has it alone, as on a desktop without qt6-wayland. Where the
+# program itself finds no Wayland platform, the cases that need it are
+# skipped, and so is the test (status 77) once the others have passed.
 set -u
 bin=$1
 xcb_plugin=$2
@@ -34,6 +36,15 @@ free_display() {
 }
 none=$(free_display)
 other=$(free_display "$none")
+
+# Whether the program under test has Qt's Wayland platform (qt6-wayland),
+# as it says when asked for it.
+have_wayland=true
+if env -i PATH="$PATH" HOME="$work" XDG_RUNTIME_DIR="$work" QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere \
+    timeout 20 "$bin" </dev/null 2>&1 >/dev/null | grep -q "wayland platform is not installed"; then
+    have_wayland=false
+fi
+skipped=0
 
 # case NAME STATUS STREAM PATTERN ENV... -- ARG...: runs the program with the
 # environment (beyond a clean one) and arguments given, and expects the exit
@@ -67,6 +78,16 @@ case_() {
     fi
 }
 
+# wayland_case_ ARGS: case_ ARGS where the program has Qt's Wayland platform.
+wayland_case_() {
+    if $have_wayland; then
+        case_ "$@"
+    else
+        echo "SKIP: $1: Qt's wayland platform (qt6-wayland) is not installed"
+        skipped=$((skipped + 1))
+    fi
+}
+
 case_ "--help prints the usage" 0 out '^Usage: ondaro \[options\]' -- --help
 case_ "--help names the steady pace" 0 out '--steady-pace\[=TIME\]' -- --help
 case_ "--version prints name and version" 0 out '^Ondaro 1\.00$' -- --version
@@ -84,9 +105,9 @@ case_ "a negative time after a space is an invalid time" 2 err "^ondaro: invalid
     -- --steady-pace -5
 case_ "a time under a nanosecond is an error" 2 err "^ondaro: invalid time per count for --steady-pace: '0.5ns'" \
     -- --steady-pace=0.5ns
-case_ "no Wayland compositor" 1 err '^ondaro: cannot open a window: the wayland platform could not connect to Wayland display "nowhere"' \
+wayland_case_ "no Wayland compositor" 1 err '^ondaro: cannot open a window: the wayland platform could not connect to Wayland display "nowhere"' \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=nowhere --
-case_ "Wayland, then X11, neither there" 1 err "Wayland display \"wayland-0\" \\(WAYLAND_DISPLAY is not set\\); the xcb platform could not connect to X display \":$none\"" \
+wayland_case_ "Wayland, then X11, neither there" 1 err "Wayland display \"wayland-0\" \\(WAYLAND_DISPLAY is not set\\); the xcb platform could not connect to X display \":$none\"" \
     "QT_QPA_PLATFORM=wayland;xcb" DISPLAY=:$none --
 case_ "no such platform" 1 err 'there is no Qt platform named "nonesuch"' QT_QPA_PLATFORM=nonesuch --
 
@@ -102,10 +123,11 @@ case_ "Wayland asked for without Qt's Wayland platform names qt6-wayland" 1 err 
 case_ "no Wayland display and no Wayland platform" 1 err 'Qt.s wayland platform is not installed \(it comes with qt6-wayland\)' \
     QT_QPA_PLATFORM=wayland --
 program=$bin
-case_ "with Qt's Wayland platform, no compositor is not a missing package" 1 err \
+wayland_case_ "with Qt's Wayland platform, no compositor is not a missing package" 1 err \
     '^ondaro: cannot open a window: the wayland platform could not connect to Wayland display "wayland-9"' \
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9 --
 
-total=$(grep -c '^case_ ' "$0")
-echo "$((total - failed)) passed, $failed failed"
-((failed == 0))
+total=$(grep -Ec '^(wayland_)?case_ ' "$0")
+echo "$((total - failed - skipped)) passed, $failed failed, $skipped skipped"
+((failed == 0)) || exit 1
+((skipped == 0)) || exit 77

@@ -71,8 +71,7 @@ failing_case() {
 
 e2e_start_xvfb
 if ! python3 -c '' 2>/dev/null; then
-    [[ ${CI:-} == true ]] && e2e_fail "the case that closes the window needs python3"
-    echo "SKIP: the case that closes the window needs python3"
+    e2e_skip_part "the case that closes the window needs python3"
 fi
 while read -r name how; do
     [[ -z $name || $name == \#* ]] && continue

@@ -54,8 +54,7 @@ end_case() {
 e2e_start_xvfb
 
 if ! python3 -c '' 2>/dev/null; then
-    [[ ${CI:-} == true ]] && e2e_fail "the cases that close the window need python3"
-    echo "SKIP: the cases that close the window need python3"
+    e2e_skip_part "the cases that close the window need python3"
 fi
 while read -r name presses how; do
     [[ -z $name || $name == \#* ]] && continue

@@ -12,15 +12,22 @@
 #
 # Reporting: every check prints "PASS: ..." or "FAIL: ..." with what it saw; the
 # first failed check ends the script with status 1. Missing tools end it with
-# status 77, which CTest reports as skipped; with CI=true they fail it instead.
+# status 77, which CTest reports as skipped (scripts/test.sh, which installs
+# them all, then fails the run); a case skipped for a missing tool makes the
+# script end with 77 too, once the rest has passed.
 #
 # Captures and logs go to a scratch folder. If the script fails, the folder is
 # kept as $ONDARO_E2E_ARTIFACTS/<script> (default: e2e-artifacts/ in the
 # working directory, the build folder under CTest) with every capture as PNG;
 # ONDARO_E2E_KEEP=1 keeps it after a pass too.
 #
-# Cleanup: a trap stops the program and Xvfb when the script ends in any way,
-# and a watcher process does it if the script is killed outright.
+# Cleanup: a trap stops the program, the helpers (compositors, their D-Bus
+# sessions, Orca) and Xvfb when the script ends in any way, and then any
+# other process the script started and left; a watcher process does it if
+# the script is killed outright. Each helper runs in a session of its own
+# (e2e_helper), so that what it starts in turn is stopped with it, even once
+# it has left the script's tree. ONDARO_TEST names the test in the
+# environment of all of them, for scripts/subreaper.py to report.
 #
 # Time limits follow from what a script waits for, not from a total that a
 # slow or loaded machine may overrun: each wait has its own limit (the
@@ -42,6 +49,7 @@ readonly E2E_START_AT=(608 24)   # middle of "Start" (576, 8, 65, 33)
 readonly E2E_EXIT_AT=(688 24)    # middle of "Exit" (656, 8, 65, 33)
 
 E2E_NAME=$(basename "${0%.sh}")
+export ONDARO_TEST=${ONDARO_TEST:-e2e.$E2E_NAME}
 E2E_BIN=
 E2E_WORK=
 E2E_XVFB_PID=
@@ -50,6 +58,7 @@ E2E_WATCHER_PID=
 E2E_HELPER_PIDS=()  # more processes to stop at the end (weston and its log)
 E2E_WIN=
 E2E_FAILED=0
+E2E_PARTLY_SKIPPED=0
 E2E_EXIT_STATUS=
 E2E_T0=$(date +%s.%N)
 E2E_IDLE_LIMIT=${ONDARO_E2E_IDLE_LIMIT:-60}
@@ -95,13 +104,15 @@ e2e_fail() {
 }
 
 e2e_skip() {
-    # In CI a missing tool is a set-up that went wrong, not a reason to pass.
-    if [[ ${CI:-} == true ]]; then
-        printf 'FAIL: %s, and CI must run every end-to-end test\n' "$*"
-        exit 1
-    fi
     printf 'SKIP: %s\n' "$*"
     exit "$E2E_SKIP"
+}
+
+# e2e_skip_part MESSAGE: reports a case that cannot run here; the script
+# goes on with the others, and ends with status 77 if they pass.
+e2e_skip_part() {
+    printf 'SKIP: %s\n' "$*"
+    E2E_PARTLY_SKIPPED=1
 }
 
 # --- set-up and cleanup --------------------------------------------------
@@ -114,6 +125,7 @@ e2e_begin() {
         command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
     done
     "$E2E_PYTHON" -c 'import Xlib.ext.damage' 2>/dev/null || e2e_skip "python3-xlib is not installed"
+    e2e_check_fonts
     if [[ $# -lt 1 || ! -x $1 ]]; then
         echo "usage: $0 PATH-TO-ONDARO (got: ${1:-nothing})" >&2
         exit 2
@@ -123,6 +135,18 @@ e2e_begin() {
     trap e2e_cleanup EXIT
     trap e2e_interrupted INT TERM HUP
     e2e_start_watcher
+}
+
+# e2e_check_fonts: the captures are checked against the window drawn in the
+# faces its fonts are shown with; without them the test is skipped.
+e2e_check_fonts() {
+    local family package
+    command -v fc-list >/dev/null 2>&1 || e2e_skip "fc-list is not installed (fontconfig)"
+    while IFS=: read -r family package; do
+        [[ -n $(fc-list "$family" family 2>/dev/null) ]] || e2e_skip "the font $family is not installed ($package)"
+    done <<<'Liberation Sans:fonts-liberation
+Liberation Serif:fonts-liberation
+DejaVu Serif:fonts-dejavu-core'
 }
 
 e2e_start_watcher() {
@@ -147,8 +171,11 @@ e2e_start_watcher() {
             fi
         done
         # The script is gone without cleaning up (it was killed outright).
-        for f in "$work/program.pid" "$work/xvfb.pid" "$work"/helper-*.pid; do
+        for f in "$work/program.pid" "$work/xvfb.pid"; do
             [[ -r $f ]] && kill -KILL "$(cat "$f")" 2>/dev/null
+        done
+        for f in "$work"/helper-*.pid; do
+            [[ -r $f ]] && kill -KILL -- "-$(cat "$f")" "$(cat "$f")" 2>/dev/null
         done
         rm -rf "$work"
     ) </dev/null >/dev/null &
@@ -162,12 +189,14 @@ e2e_interrupted() {
 }
 
 e2e_cleanup() {
-    local status=$? keep f
+    local status=$? keep f started
     trap - EXIT INT TERM HUP
     ((status != 0 && status != E2E_SKIP)) && E2E_FAILED=1
+    # What the script started, before stopping any of it can orphan the rest.
+    started=$(e2e_descendants $$)
     [[ -n ${E2E_BURST_PID:-} ]] && kill "$E2E_BURST_PID" 2>/dev/null
     e2e_stop_program
-    for f in ${E2E_HELPER_PIDS[@]+"${E2E_HELPER_PIDS[@]}"}; do kill -TERM "$f" 2>/dev/null; done
+    for f in ${E2E_HELPER_PIDS[@]+"${E2E_HELPER_PIDS[@]}"}; do e2e_stop_session "$f"; done
     if [[ -n $E2E_XVFB_PID ]]; then
         kill -TERM "$E2E_XVFB_PID" 2>/dev/null
         e2e_wait_gone "$E2E_XVFB_PID" 5 || kill -KILL "$E2E_XVFB_PID" 2>/dev/null
@@ -188,12 +217,18 @@ e2e_cleanup() {
         rm -rf "$E2E_WORK"
     fi
     if [[ -n $E2E_WATCHER_PID ]]; then
-        kill "$E2E_WATCHER_PID" 2>/dev/null
+        # Its sleep too, which would outlive it.
+        kill "$E2E_WATCHER_PID" $(e2e_descendants "$E2E_WATCHER_PID") 2>/dev/null
         wait "$E2E_WATCHER_PID" 2>/dev/null
     fi
+    e2e_stop_left "$started $(e2e_descendants $$)"
     if ((E2E_FAILED)); then
         e2e_log "FAILED"
         exit 1
+    fi
+    if ((status == 0 && E2E_PARTLY_SKIPPED)); then
+        e2e_log "passed, with cases skipped"
+        exit "$E2E_SKIP"
     fi
     ((status == 0)) && e2e_log "passed"
     exit "$status"
@@ -207,6 +242,62 @@ e2e_alive() {
     local state
     state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 1
     [[ -n $state && $state != Z && $state != X ]]
+}
+
+# e2e_descendants PID: the processes PID started that still run, and theirs.
+e2e_descendants() {
+    local child
+    for child in $(cat /proc/"$1"/task/*/children 2>/dev/null); do
+        echo "$child"
+        e2e_descendants "$child"
+    done
+}
+
+# e2e_session_members SID: the live processes of the session SID.
+e2e_session_members() {
+    local stat line state session pid
+    for stat in /proc/[0-9]*/stat; do
+        { IFS= read -r line <"$stat"; } 2>/dev/null || continue
+        # The fields after the command's name: state, parent, group, session.
+        read -r state _ _ session _ <<<"${line##*) }"
+        pid=${stat#/proc/}
+        [[ $session == "$1" && $state != Z && $state != X ]] && echo "${pid%/stat}"
+    done
+}
+
+# e2e_stop_session PID: ends the helper PID, started with setsid (so that
+# its session's id is PID), and every process of its session, which it may
+# have started and left to be adopted elsewhere (dbus-run-session leaves its
+# bus and its program when it is told to end): TERM, then KILL after 5 s.
+e2e_stop_session() {
+    local pid=$1 members i
+    kill -TERM "$pid" $(e2e_session_members "$pid") 2>/dev/null
+    for ((i = 0; i < 100; i++)); do
+        members=$(e2e_session_members "$pid")
+        [[ -z $members ]] && ! e2e_alive "$pid" && break
+        sleep 0.05
+    done
+    kill -KILL "$pid" $members 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+# e2e_stop_left PID...: ends those of the processes PID (the script's, taken
+# before the cleanup) that still run, and says which they were.
+e2e_stop_left() {
+    local pid left=() i alive
+    for pid in $1; do
+        ((pid != BASHPID)) && e2e_alive "$pid" && left+=("$pid")
+    done
+    ((${#left[@]} > 0)) || return 0
+    echo "stopping what the script left running: $(ps -o pid=,comm= -p "${left[*]}" | tr -s ' \n' ' ')" >&2
+    kill -TERM "${left[@]}" 2>/dev/null
+    for ((i = 0; i < 40; i++)); do
+        alive=0
+        for pid in "${left[@]}"; do e2e_alive "$pid" && alive=1; done
+        ((alive)) || return 0
+        sleep 0.05
+    done
+    kill -KILL "${left[@]}" 2>/dev/null
 }
 
 # e2e_wait_gone PID SECONDS: waits until PID has ended; false on timeout.
@@ -257,7 +348,7 @@ e2e_start_weston() {
     local i
     export XDG_RUNTIME_DIR=$E2E_WORK/runtime WAYLAND_DISPLAY=ondaro-e2e
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
+    setsid weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
         --width="$1" --height="$2" --idle-time=0 --no-config --debug \
         </dev/null >"$E2E_WORK/weston.log" 2>&1 &
     e2e_helper $!
@@ -267,7 +358,7 @@ e2e_start_weston() {
         sleep 0.1
     done
     [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || e2e_fail "weston did not start within 10 s"
-    weston-debug proto </dev/null >"$E2E_WORK/proto.log" 2>&1 &
+    setsid weston-debug proto </dev/null >"$E2E_WORK/proto.log" 2>&1 &
     e2e_helper $!
     E2E_WESTON_WIN=
     for ((i = 0; i < 100; i++)); do
@@ -279,6 +370,8 @@ e2e_start_weston() {
     xdotool mousemove --window "$E2E_WESTON_WIN" $(($1 / 2)) $(($2 - 5))
 }
 
+# e2e_helper PID: a helper started with "setsid COMMAND &", which the
+# cleanup stops with its whole session (see e2e_stop_session).
 e2e_helper() {
     E2E_HELPER_PIDS+=("$1")
     echo "$1" >"$E2E_WORK/helper-${#E2E_HELPER_PIDS[@]}.pid"

@@ -67,11 +67,10 @@ mkdir "$E2E_WORK/orca-settings" || e2e_fail "cannot make Orca's settings folder"
 e2e_start_program --steady-pace=1ms
 e2e_wait_window
 SPEECH_LOG=$E2E_WORK/orca.log
-/usr/bin/python3 "$(dirname "$0")/orca_speech.py" "$SPEECH_LOG" "$E2E_WORK/orca-settings" \
+setsid /usr/bin/python3 "$(dirname "$0")/orca_speech.py" "$SPEECH_LOG" "$E2E_WORK/orca-settings" \
     </dev/null >"$E2E_WORK/orca.out" 2>&1 &
 ORCA_PID=$!
-E2E_HELPER_PIDS+=("$ORCA_PID")
-echo "$ORCA_PID" >"$E2E_WORK/helper-orca.pid"
+e2e_helper "$ORCA_PID"
 expect_speech "Orca starts" "Screen reader on."
 # Without a window manager the window is active only once given the focus.
 timeout 10 xdotool windowfocus --sync "$E2E_WIN" || e2e_fail "cannot focus window $E2E_WIN"

@@ -15,18 +15,20 @@ e2e_begin "$@"
 compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null \
     || e2e_skip "Qt's wayland platform (qt6-wayland) is not installed"
 
-# start_compositor NAME SOCKET: starts it in a runtime folder of its own.
+# start_compositor NAME SOCKET: starts it in a runtime folder of its own, and
+# in a D-Bus session and a process session of its own, which the cleanup
+# ends as a whole.
 start_compositor() {
     local name=$1 socket=$2 i
     export XDG_RUNTIME_DIR=$E2E_WORK/$name-runtime WAYLAND_DISPLAY=$socket
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     case $name in
     mutter)
-        dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 \
+        setsid dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 \
             --wayland-display="$socket" </dev/null >"$E2E_WORK/$name.log" 2>&1 &
         ;;
     kwin)
-        dbus-run-session -- kwin_wayland --virtual --no-lockscreen --socket "$socket" --width 1024 --height 768 \
+        setsid dbus-run-session -- kwin_wayland --virtual --no-lockscreen --socket "$socket" --width 1024 --height 768 \
             </dev/null >"$E2E_WORK/$name.log" 2>&1 &
         ;;
     esac

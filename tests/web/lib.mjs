@@ -9,9 +9,10 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import puppeteer from 'puppeteer-core';
 
+// ONDARO_CHROMIUM and ONDARO_FIREFOX name other binaries, by hand.
 export const browsers = {
-  chromium: { browser: 'chrome', executablePath: '/usr/bin/chromium' },
-  firefox: { browser: 'firefox', executablePath: '/usr/bin/firefox-esr' },
+  chromium: { browser: 'chrome', executablePath: process.env.ONDARO_CHROMIUM || '/usr/bin/chromium' },
+  firefox: { browser: 'firefox', executablePath: process.env.ONDARO_FIREFOX || '/usr/bin/firefox-esr' },
 };
 
 // Exit status of a test that cannot run here (CTest's SKIP_RETURN_CODE).
@@ -27,12 +28,10 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
   return pathToFileURL(pagePath(variable)).href + query;
 }
 
-// A browser, or null (with the reason printed) when it is not installed and
-// the run is not CI's, which must have every browser.
+// A browser, or null (with the reason printed) when it is not installed.
 export async function launch(name) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
-    if (process.env.CI) throw new Error(`${chosen.executablePath} is missing`);
     console.log(`SKIP: ${chosen.executablePath} is not installed`);
     return null;
   }
@@ -88,8 +87,8 @@ export async function windowShown(page) {
 }
 
 // Runs the checks of one test in every browser that is installed; the test
-// fails when any check fails in any of them, and is skipped when no browser
-// can run.
+// fails when any check fails in any of them, and is skipped when a browser
+// is missing, once the others have passed.
 export async function inBrowsers(names, body) {
   // ONDARO_BROWSERS=chromium (or firefox) narrows a run down by hand.
   if (process.env.ONDARO_BROWSERS) names = names.filter((n) => process.env.ONDARO_BROWSERS.split(',').includes(n));
@@ -109,8 +108,8 @@ export async function inBrowsers(names, body) {
       await browser.close();
     }
   }
-  if (ran === 0) process.exit(SKIPPED);
-  process.exit(failed ? 1 : 0);
+  if (failed) process.exit(1);
+  process.exit(ran < names.length ? SKIPPED : 0);
 }
 
 export function check(condition, message) {
