@@ -3,121 +3,165 @@
 
 #include "app/command_line.h"
 
-#include "app/program.h"
-#include "core/pace/time_text.h"
+#include "app/options.h"
+#include "app/version.h"
 
-#include <QCommandLineParser>
-#include <QStringList>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace ondaro {
 
 namespace {
 
-using namespace std::chrono_literals;
-
-constexpr const char* paceOption = "steady-pace";
-constexpr std::chrono::nanoseconds defaultPerCount = 1us;
-
-// Qt's own options, which QApplication takes out of the command line: those
-// that take a value, then those that do not.
-constexpr const char* qtOptionsWithValue[] = {
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "geometry", "qwindowicon",
-    "icon", "qwindowtitle", "title", "session", "display", "name", "style", "stylesheet", "qmljsdebugger",
+// The command line's own options, then Qt's, which QApplication takes out
+// of the command line itself: those that take a value, then those that do
+// not.
+constexpr OptionSpec desktopOptions[] = {
+    { "h", OptionValue::None },
+    { "help", OptionValue::None },
+    { "help-all", OptionValue::None },
+    { "v", OptionValue::None },
+    { "version", OptionValue::None },
+    { "platform", OptionValue::Required },
+    { "platformpluginpath", OptionValue::Required },
+    { "platformtheme", OptionValue::Required },
+    { "plugin", OptionValue::Required },
+    { "qwindowgeometry", OptionValue::Required },
+    { "geometry", OptionValue::Required },
+    { "qwindowicon", OptionValue::Required },
+    { "icon", OptionValue::Required },
+    { "qwindowtitle", OptionValue::Required },
+    { "title", OptionValue::Required },
+    { "session", OptionValue::Required },
+    { "display", OptionValue::Required },
+    { "name", OptionValue::Required },
+    { "style", OptionValue::Required },
+    { "stylesheet", OptionValue::Required },
+    { "qmljsdebugger", OptionValue::Required },
+    { "reverse", OptionValue::None },
+    { "widgetcount", OptionValue::None },
+    { "nograb", OptionValue::None },
+    { "dograb", OptionValue::None },
+    { "testability", OptionValue::None },
 };
-constexpr const char* qtFlags[] = { "reverse", "widgetcount", "nograb", "dograb", "testability" };
+// Where Qt's options begin in the table.
+constexpr std::string_view firstQtOption = "platform";
 
-CommandLine failure(const QString& message)
+constexpr std::string_view help = "Usage: ondaro [options]\n"
+                                  "Shows how a point turning on a circle traces a sine curve. Press Start to run the\n"
+                                  "animation; the scroll bar sets its pace, from fast at the left to slow at the right.\n"
+                                  "Qt's own options, such as -platform, -display or -style, are passed on to Qt.\n"
+                                  "\n"
+                                  "Options:\n"
+                                  "  -h, --help            Displays help on commandline options.\n"
+                                  "  --help-all            Displays help including Qt specific options.\n"
+                                  "  -v, --version         Displays version information.\n"
+                                  "  --steady-pace[=TIME]  Makes every count of the delay after each animation\n"
+                                  "                        step last TIME, whatever the processor: 1us if TIME is\n"
+                                  "                        left out, 2 minutes a run at the slow end. TIME is a\n"
+                                  "                        number with the unit ns, us or ms (none: microseconds),\n"
+                                  "                        from 1ns to 1ms.\n"
+                                  "  --pace=free           Counts the delay down as fast as the processor goes,\n"
+                                  "                        as without options.\n"
+                                  "\n"
+                                  "An unknown option, or a value that cannot be read, is an error wherever it\n"
+                                  "stands; of --steady-pace and --pace given more than once, the last holds.\n";
+
+CommandLine failure(const std::string& message)
 {
-    return { CommandLine::Action::Fail,
-        "ondaro: " + message.toStdString() + "\nTry 'ondaro --help' for more information.\n", {} };
+    return { CommandLine::Action::Fail, "ondaro: " + message + "\nTry 'ondaro --help' for more information.\n", {} };
+}
+
+bool given(const ReadOptions& read, std::string_view name)
+{
+    return std::find(read.faceOptions.begin(), read.faceOptions.end(), name) != read.faceOptions.end();
+}
+
+// Whether the argument after an option whose value may be left out is its
+// value: anything but another option. A dash followed by a digit or a point
+// is a negative number, and wrong as a time.
+bool readsAsValue(std::string_view next)
+{
+    return next.empty() || next[0] != '-' || next == "-"
+        || (next.size() > 1 && ((next[1] >= '0' && next[1] <= '9') || next[1] == '.'));
 }
 
 } // namespace
 
 CommandLine parseCommandLine(const std::vector<std::string>& arguments)
 {
-    QStringList args;
-    for (const std::string& a : arguments)
-        args << QString::fromLocal8Bit(a.c_str());
-    // --steady-pace may stand alone, for the default time: give it that
-    // value, unless a value follows it as the next argument. A next argument
-    // that starts with a dash is another option, unless a digit or a point
-    // follows the dash: that is a negative time, and wrong as a time.
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        const QString& a = args[i];
-        const bool bare = a == QLatin1String("--steady-pace") || a == QLatin1String("-steady-pace");
-        if (!bare)
-            continue;
-        if (i + 1 == args.size()) {
-            args[i] = QStringLiteral("--steady-pace=%1ns").arg(defaultPerCount.count());
+    std::vector<Option> options;
+    std::optional<std::string> stray; // the first argument that is no option
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--") {
+            // What follows is no option.
+            if (i + 1 < arguments.size() && !stray)
+                stray = arguments[i + 1];
+            break;
+        }
+        if (argument.size() < 2 || argument[0] != '-') {
+            if (!stray)
+                stray = argument;
             continue;
         }
-        const QString& next = args[i + 1];
-        const bool negative = next.size() > 1 && next[0] == QLatin1Char('-')
-            && (next[1].isDigit() || next[1] == QLatin1Char('.'));
-        if (negative) {
-            args[i] = QStringLiteral("--steady-pace=") + next;
-            args.removeAt(i + 1);
-        } else if (next.startsWith(QLatin1Char('-'))) {
-            args[i] = QStringLiteral("--steady-pace=%1ns").arg(defaultPerCount.count());
+        const std::size_t dashes = argument[1] == '-' ? 2 : 1;
+        const std::size_t equals = argument.find('=', dashes);
+        Option option;
+        option.written = argument.substr(0, equals);
+        option.name = option.written.substr(dashes);
+        if (equals != std::string::npos)
+            option.value = argument.substr(equals + 1);
+        const OptionSpec* spec = findOption(option.name, desktopOptions);
+        if (spec && !option.value && i + 1 < arguments.size()) {
+            if (spec->value == OptionValue::Required
+                || (spec->value == OptionValue::Optional && readsAsValue(arguments[i + 1])))
+                option.value = arguments[++i];
         }
+        options.push_back(std::move(option));
     }
 
-    QCommandLineParser parser;
-    // Qt spells its options with one dash: -platform, not -p -l -a ...
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(QStringLiteral(
-        "Shows how a point turning on a circle traces a sine curve. Press Start to run the\n"
-        "animation; the scroll bar sets its pace, from fast at the left to slow at the right.\n"
-        "Qt's own options, such as -platform, -display or -style, are passed on to Qt."));
-    const QCommandLineOption help = parser.addHelpOption();
-    const QCommandLineOption version = parser.addVersionOption();
-    QCommandLineOption pace(QString::fromLatin1(paceOption),
-        QStringLiteral("Makes every count of the delay after each animation step last TIME, whatever the "
-                       "processor: 1us if TIME is left out, 2 minutes a run at the slow end. TIME is a number "
-                       "with the unit ns, us or ms (none: microseconds), from 1ns to 1ms."),
-        QStringLiteral("TIME"));
-    parser.addOption(pace);
-    for (const char* name : qtOptionsWithValue) {
-        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-    for (const char* name : qtFlags) {
-        QCommandLineOption option(QString::fromLatin1(name));
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
-        parser.addOption(option);
-    }
-
-    if (!parser.parse(args))
-        return failure(parser.errorText());
+    const ReadOptions read = readOptions(options, commandLineSpelling, desktopOptions);
+    if (!read.error.empty())
+        return failure(read.error);
     // A stray argument is an error, also beside --help or --version.
-    if (!parser.positionalArguments().isEmpty())
-        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
-        QString text = parser.helpText();
-        // The parser names the program after the path it was started by once
-        // an application object exists, and "<executable_name>" before; the
-        // program's name is the one to show.
-        text = QStringLiteral("Usage: ondaro [options]") + text.mid(text.indexOf(QLatin1Char('\n')));
-        text.replace(QLatin1String("--steady-pace <TIME>"), QLatin1String("--steady-pace[=TIME]"));
-        return { CommandLine::Action::ShowHelp, text.toStdString(), {} };
+    if (stray)
+        return failure("unexpected argument " + quoted(*stray));
+    if (given(read, "help-all")) {
+        std::string text(help);
+        text += "\nQt's own options, passed on to Qt:\n ";
+        const auto qt = std::find_if(std::begin(desktopOptions), std::end(desktopOptions),
+            [](const OptionSpec& s) { return s.name == firstQtOption; });
+        std::size_t column = 1;
+        for (auto spec = qt; spec != std::end(desktopOptions); ++spec) {
+            const std::string word = " -" + std::string(spec->name) + (spec->value == OptionValue::None ? "" : " VALUE");
+            if (column + word.size() > 80) {
+                text += "\n ";
+                column = 1;
+            }
+            text += word;
+            column += word.size();
+        }
+        return { CommandLine::Action::ShowHelp, text + "\n", {} };
     }
-    if (parser.isSet(version))
-        return { CommandLine::Action::ShowVersion,
-            std::string(identity().productName) + " " + identity().version + "\n", {} };
+    if (given(read, "help") || given(read, "h"))
+        return { CommandLine::Action::ShowHelp, std::string(help), {} };
+    if (given(read, "version") || given(read, "v"))
+        return { CommandLine::Action::ShowVersion, "Ondaro " ONDARO_VERSION_TEXT "\n", {} };
+    return { CommandLine::Action::Run, {}, read.pace.value_or(rt::Pace {}) };
+}
 
-    CommandLine result;
-    if (parser.isSet(pace)) {
-        const QString value = parser.value(pace);
-        const auto perCount = parseTimePerCount(value.toStdString());
-        if (!perCount)
-            return failure(QStringLiteral("invalid time per count for --steady-pace: '%1' (%2)")
-                               .arg(value, QString::fromUtf8(timePerCountAdvice.data(),
-                                               static_cast<qsizetype>(timePerCountAdvice.size()))));
-        result.pace.perCount = *perCount;
-    }
-    return result;
+int writeText(std::string_view text, std::FILE* out)
+{
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fflush(out) == 0 && written && !std::ferror(out))
+        return 0;
+    const int error = errno;
+    std::fprintf(stderr, "ondaro: cannot write to standard output: %s\n",
+        error ? std::strerror(error) : "the stream is closed or full");
+    return 1;
 }
 
 } // namespace ondaro

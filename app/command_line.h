@@ -5,7 +5,9 @@
 
 #include "core/pace/count_down.h"
 
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ondaro {
@@ -24,9 +26,19 @@ struct CommandLine {
 // The exit status of a command line that fails.
 constexpr int BadCommandLine = 2;
 
-// Reads the program's arguments (the first is the program's own name). Qt's
+// Reads the program's arguments (the first is the program's own name) by
+// the rule of app/options.h. An option is written with one dash or two, its
+// value after "=" or as the next argument ("--steady-pace 5us"; a next
+// argument that starts with a dash is another option for --steady-pace,
+// whose value may be left out, unless it reads as a negative number). Qt's
 // own options (-platform, -display, -style and the like) are let through
-// for Qt to take; anything else unknown is an error.
+// for Qt to take; anything else unknown is an error, and so is an argument
+// that is no option.
 CommandLine parseCommandLine(const std::vector<std::string>& arguments);
+
+// Writes the help or version text to `out` and returns the exit status: 0,
+// or 1 with one line on standard error if the text could not all be written
+// (a full disk, a closed stream).
+int writeText(std::string_view text, std::FILE* out);
 
 } // namespace ondaro

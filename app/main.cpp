@@ -23,8 +23,7 @@ try {
     switch (command.action) {
     case ondaro::CommandLine::Action::ShowHelp:
     case ondaro::CommandLine::Action::ShowVersion:
-        std::fputs(command.text.c_str(), stdout);
-        return 0;
+        return ondaro::writeText(command.text, stdout);
     case ondaro::CommandLine::Action::Fail:
         std::fputs(command.text.c_str(), stderr);
         return ondaro::BadCommandLine;

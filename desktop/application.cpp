@@ -225,6 +225,12 @@ QString badScaleFactor()
 // 32-bit pixels.
 constexpr double largestSide = 32767;
 constexpr double largestArea = 2147483647.0 / 4;
+// The smallest scale at which the window can be used: its own size, one
+// device pixel a pixel. Below it Qt 6.4 leaves widgets unpainted or cut, on
+// X11 and Wayland alike (at 0.9 Start and Exit are missing, at 0.5 nothing
+// is painted), and from about 0.001 down it leaves a window of 1 x 1 pixels,
+// or none at all.
+constexpr double smallestScale = 1;
 
 } // namespace
 
@@ -314,11 +320,29 @@ void Application::warnOfMissingFonts(const FormSpec& layout) const
 
 void Application::ensureWindowFits(const FormSpec& layout) const
 {
-    double ratio = 1;
-    for (const QScreen* screen : QGuiApplication::screens())
+    // The window may go to any screen: it must fit at the largest ratio and
+    // be usable at the smallest.
+    double ratio = 1, smallest = 1;
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (const QScreen* screen : screens)
         ratio = std::max(ratio, screen->devicePixelRatio());
-    const double width = std::round(layout.clientWidth / double(TwipsPerPixel)) * ratio;
-    const double height = std::round(layout.clientHeight / double(TwipsPerPixel)) * ratio;
+    if (!screens.isEmpty()) {
+        smallest = screens.constFirst()->devicePixelRatio();
+        for (const QScreen* screen : screens)
+            smallest = std::min(smallest, screen->devicePixelRatio());
+    }
+    const double ownWidth = std::round(layout.clientWidth / double(TwipsPerPixel));
+    const double ownHeight = std::round(layout.clientHeight / double(TwipsPerPixel));
+    if (!(smallest >= smallestScale))
+        endWith(QStringLiteral("cannot open a window: scaled by %1 the window would be %2 x %3 pixels, too small "
+                               "to use, for Qt paints no window below its own size; set QT_SCALE_FACTOR or "
+                               "QT_SCREEN_SCALE_FACTORS to %4 or more.")
+                    .arg(smallest)
+                    .arg(std::round(ownWidth * smallest), 0, 'f', 0)
+                    .arg(std::round(ownHeight * smallest), 0, 'f', 0)
+                    .arg(smallestScale));
+    const double width = ownWidth * ratio;
+    const double height = ownHeight * ratio;
     if (width > largestSide || height > largestSide || width * height > largestArea)
         endWith(QStringLiteral("cannot open a window: scaled by %1 the window would be %2 x %3 pixels, larger "
                                "than a display can show; set QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS lower.")

@@ -38,7 +38,9 @@ public:
 
     // Ends the program with status 1 and one line if a window of this
     // layout, scaled by the screens' factors, would be larger than a display
-    // can show: Qt would spend minutes on its picture and then show nothing.
+    // can show (Qt would spend minutes on its picture and then show
+    // nothing), or smaller than its own size in device pixels, which Qt
+    // cannot paint whole.
     // To be called before the form is made.
     void ensureWindowFits(const FormSpec& layout) const;
 

@@ -10,7 +10,7 @@ set(CPACK_PACKAGE_NAME ondaro)
 set(CPACK_PACKAGE_VERSION ${ONDARO_VERSION_TEXT})
 set(CPACK_PACKAGE_VENDOR "The Ondaro developers")
 set(CPACK_PACKAGE_CONTACT "The Ondaro developers <ondaro@ondaro.example.org>")
-set(CPACK_PACKAGE_HOMEPAGE_URL https://ondaro.example.org)
+set(CPACK_PACKAGE_HOMEPAGE_URL ${ONDARO_HOMEPAGE})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "point on a circle turning into a sine curve")
 set(CPACK_STRIP_FILES ON)
 # Only what the install rules put under /usr.

@@ -34,8 +34,10 @@ unset CFLAGS CXXFLAGS CPPFLAGS LDFLAGS
 
 build="$root/build/web"
 mkdir -p "$build"
+# ONDARO_HOMEPAGE in the environment sets the web site the title names, as
+# the desktop's build setting of that name does.
 emcmake cmake -S "$root/web" -B "$build/wasm" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DPython3_EXECUTABLE="$python" >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
+  -DPython3_EXECUTABLE="$python" ${ONDARO_HOMEPAGE:+"-DONDARO_HOMEPAGE=$ONDARO_HOMEPAGE"} >"$build.configure.log" 2>&1 || { cat "$build.configure.log" >&2; exit 1; }
 cmake --build "$build/wasm" >&2
 cp "$build/wasm/ondaro.html" "$build/ondaro.html"
 # The page the tests of a failing run open.

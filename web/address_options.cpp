@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "address_options.h"
 
-#include "core/pace/time_text.h"
+#include "app/options.h"
 
-#include <optional>
+#include <vector>
 
 namespace web {
 
@@ -44,47 +44,33 @@ std::string decoded(std::string_view text)
     return out;
 }
 
-std::string invalidTime(const std::string& value)
-{
-    return "ondaro: invalid time per count for --steady-pace: '" + value + "' ("
-        + std::string(ondaro::timePerCountAdvice) + ")";
-}
-
 } // namespace
 
 AddressOptions readAddressOptions(std::string_view query)
 {
-    AddressOptions options;
-    options.pace.perCount = pagePerCount;
+    std::vector<ondaro::Option> options;
     while (!query.empty()) {
         const std::size_t end = query.find('&');
         const std::string_view part = query.substr(0, end);
         query = end == std::string_view::npos ? std::string_view() : query.substr(end + 1);
+        if (part.empty())
+            continue;
         const std::size_t equals = part.find('=');
-        const std::string key = decoded(part.substr(0, equals));
-        const std::optional<std::string> value = equals == std::string_view::npos
-            ? std::nullopt
-            : std::optional(decoded(part.substr(equals + 1)));
-        if (key == "steady-pace") {
-            if (!value) {
-                options.pace.perCount = pagePerCount;
-                continue;
-            }
-            const auto perCount = ondaro::parseTimePerCount(*value);
-            if (!perCount) {
-                options.error = invalidTime(*value);
-                return options;
-            }
-            options.pace.perCount = *perCount;
-        } else if (key == "pace") {
-            if (value != "free") {
-                options.error = "ondaro: invalid pace '" + value.value_or("") + "' (free, or steady-pace=TIME)";
-                return options;
-            }
-            options.pace.perCount = std::chrono::nanoseconds::zero();
-        }
+        ondaro::Option option;
+        option.name = decoded(part.substr(0, equals));
+        if (equals != std::string_view::npos)
+            option.value = decoded(part.substr(equals + 1));
+        options.push_back(std::move(option));
     }
-    return options;
+    const ondaro::ReadOptions read = ondaro::readOptions(options, ondaro::addressSpelling);
+    AddressOptions result;
+    result.pace = read.pace.value_or(rt::Pace { pagePerCount });
+    if (!read.error.empty()) {
+        result.error = "ondaro: " + read.error;
+        if (read.unknownName)
+            result.error += " in the address (the page reads steady-pace=TIME and pace=free)";
+    }
+    return result;
 }
 
 } // namespace web

@@ -9,18 +9,20 @@
 
 namespace web {
 
-// What the page's address asks for: its options read as the desktop reads
-// its command line. "steady-pace=TIME" is --steady-pace=TIME ("steady-pace"
-// alone, the default TIME); "pace=free" is the busy count of the program
-// run without options. With neither, the page goes at a steady 1us a count:
-// a person opening a page expects to watch it. Other options are left to
-// whoever put them there.
+// What the page's address asks for: its options, read by the rule the
+// desktop reads its command line by (app/options.h), in the page's own
+// terms. "steady-pace=TIME" makes each count last TIME ("steady-pace"
+// alone, 1us); "pace=free" is the busy count of the program run without
+// options. With neither, the page goes at a steady 1us a count: a person
+// opening a page expects to watch it. Any other key is an error.
 struct AddressOptions {
     rt::Pace pace;
-    std::string error; // the desktop's message for a bad option; empty when none
+    std::string error; // the message for a bad option, one line; empty when none
 };
 
-// `query` is the address's part after "?", as the browser gives it.
+// `query` is the address's part after "?", as the browser gives it: pairs
+// "key=value" joined by "&", in the form encoding ("+" a blank, "%xx" a
+// byte); empty pairs are skipped.
 AddressOptions readAddressOptions(std::string_view query);
 
 } // namespace web

@@ -65,6 +65,16 @@ EM_JS(void, js_show_message, (const char* title, const char* text), {
 });
 EM_JS(void, js_ended, (), { ondaroPage.ended(); });
 EM_JS(void, js_failed, (const char* message), { ondaroPage.failed(UTF8ToString(message)); });
+// The page's address without its options, when a web server serves it;
+// empty when it is opened from a file or anything else.
+EM_JS(char*, js_own_address, (), {
+    var l = window.location;
+    var a = l.protocol === 'http:' || l.protocol === 'https:' ? l.origin + l.pathname : '';
+    var size = lengthBytesUTF8(a) + 1;
+    var p = _malloc(size);
+    stringToUTF8(a, p, size);
+    return p;
+});
 EM_JS(char*, js_address_query, (), {
     var q = ondaroPage.addressQuery();
     var size = lengthBytesUTF8(q) + 1;
@@ -119,6 +129,14 @@ void sleepFor(int milliseconds) { js_sleep_for(milliseconds); }
 void showMessage(const std::string& title, const std::string& text) { js_show_message(title.c_str(), text.c_str()); }
 void ended() { js_ended(); }
 void failed(const std::string& message) { js_failed(message.c_str()); }
+
+std::string ownAddress()
+{
+    char* address = js_own_address();
+    std::string result(address);
+    std::free(address);
+    return result;
+}
 
 std::string addressQuery()
 {

@@ -64,6 +64,9 @@ void showMessage(const std::string& title, const std::string& text);
 void ended();
 // The program could not start: the page shows `message` instead of the window.
 void failed(const std::string& message);
+// The page's address when a web server serves it (http or https), without
+// its options; empty otherwise.
+std::string ownAddress();
 // The page's address options ("steady-pace=5us&..."), without the "?".
 std::string addressQuery();
 

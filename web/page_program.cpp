@@ -12,8 +12,34 @@
 #include "window/layout.h"
 
 #include <memory>
+#include <string>
 
 namespace web {
+
+namespace {
+
+// The window's layout, whose title names the program's web site; a page a
+// web server serves names its own address there instead, the site it came
+// from.
+const rt::FormSpec& windowLayout()
+{
+    static const std::string caption = [] {
+        std::string text = ondaro::frmOndaroLayout().caption;
+        const std::string own = ownAddress();
+        const std::size_t at = text.find(ondaro::homepage());
+        if (!own.empty() && at != std::string::npos)
+            text.replace(at, ondaro::homepage().size(), own);
+        return text;
+    }();
+    static rt::FormSpec layout = [] {
+        rt::FormSpec spec = ondaro::frmOndaroLayout();
+        spec.caption = caption.c_str();
+        return spec;
+    }();
+    return layout;
+}
+
+} // namespace
 
 rt::Form* startPage()
 {
@@ -26,7 +52,7 @@ rt::Form* startPage()
     }
     static BrowserFace face;
     static rt::Dispatcher dispatcher(face);
-    static std::unique_ptr<rt::Form> form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
+    static std::unique_ptr<rt::Form> form = std::make_unique<rt::Form>(windowLayout(), dispatcher);
     ondaro::bindWindowHandlers(*form);
     ondaro::bindStartHandler(*form, ondaro::countDownAt(options.pace, &dispatcher));
     form->load();

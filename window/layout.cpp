@@ -64,7 +64,7 @@ constexpr rt::Stacking stacking[] = {
 
 constexpr rt::FormSpec frmOndaro {
     "frmOndaro",
-    "Ondaro - https://ondaro.example.org",
+    "Ondaro - " ONDARO_HOMEPAGE,
     11715,
     8595,
     grey,
@@ -75,5 +75,7 @@ constexpr rt::FormSpec frmOndaro {
 } // namespace
 
 const rt::FormSpec& frmOndaroLayout() { return frmOndaro; }
+
+std::string_view homepage() { return ONDARO_HOMEPAGE; }
 
 } // namespace ondaro

@@ -5,9 +5,15 @@
 
 #include "core/forms/form_layout.h"
 
+#include <string_view>
+
 namespace ondaro {
 
 // The window frmOndaro and its 22 controls, as the runtime builds them.
 const rt::FormSpec& frmOndaroLayout();
+
+// The program's web site, which the window's title names (the build's
+// ONDARO_HOMEPAGE).
+std::string_view homepage();
 
 } // namespace ondaro

@@ -91,7 +91,9 @@ wayland_case_() {
 case_ "--help prints the usage" 0 out '^Usage: ondaro \[options\]' -- --help
 case_ "--help names the steady pace" 0 out '--steady-pace\[=TIME\]' -- --help
 case_ "--version prints name and version" 0 out '^Ondaro 1\.00$' -- --version
-case_ "an unknown option is an error" 2 err "^ondaro: Unknown option 'fast'" -- --fast
+case_ "an unknown option is an error" 2 err "^ondaro: unknown option '--fast'" -- --fast
+case_ "a bad time is an error, though a good one follows" 2 err "invalid time per count for --steady-pace: 'bad'" \
+    -- --steady-pace=bad --steady-pace=5us
 case_ "a bad time per count is an error" 2 err "invalid time per count for --steady-pace: 'soon'" -- --steady-pace=soon
 case_ "--help works without a display" 0 out '^Usage' QT_QPA_PLATFORM=xcb -- --help
 case_ "no display set" 1 err '^ondaro: cannot open a window: the xcb platform found no X display \(DISPLAY is not set\)\. .*set DISPLAY' \
@@ -128,6 +130,26 @@ wayland_case_ "with Qt's Wayland platform, no compositor is not a missing packag
     QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY=wayland-9 --
 
 total=$(grep -Ec '^(wayland_)?case_ ' "$0")
+# Help and the version that cannot be written, to a full disk or a closed
+# standard output, end with status 1 and one line saying so.
+unwritten() {
+    local name=$1 got
+    got=$2
+    total=$((total + 1))
+    if ((got == 1)) && [[ $(wc -l <"$work/err") == 1 ]] && grep -Eq "^ondaro: cannot write to standard output: $3\$" "$work/err"; then
+        echo "PASS: $name: status 1 and one line"
+    else
+        echo "FAIL: $name: status $got, not 1 and one line: $(head -c 300 "$work/err")"
+        failed=$((failed + 1))
+    fi
+}
+for option in --help --version --help-all; do
+    env -i PATH="$PATH" HOME="$work" timeout 20 "$program" $option >/dev/full 2>"$work/err" </dev/null
+    unwritten "$option to a full disk" $? 'No space left on device'
+done
+env -i PATH="$PATH" HOME="$work" timeout 20 "$program" --help >&- 2>"$work/err" </dev/null
+unwritten "--help to a closed standard output" $? 'Bad file descriptor'
+
 echo "$((total - failed - skipped)) passed, $failed failed, $skipped skipped"
 ((failed == 0)) || exit 1
 ((skipped == 0)) || exit 77

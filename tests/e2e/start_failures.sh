@@ -2,7 +2,8 @@
 # SPDX-FileCopyrightText: 2026 The Ondaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the program does when it cannot start, with an X server there: a
-# scale factor it cannot use, or too little memory (ulimit -v) at scales 1, 4
+# scale factor it cannot use (none, or one that makes the window too large
+# to show or smaller than its own size), or too little memory (ulimit -v) at scales 1, 4
 # and 8. Either the window opens, or the program ends by itself with status
 # 1 and one line on standard error saying what failed; never a signal, never
 # a process that runs on without a window.
@@ -26,7 +27,15 @@ QT_SCALE_FACTOR=1e9          scaled by 1e\+09 the window would be 781000000000 x
 QT_SCALE_FACTOR=42           scaled by 42 the window would be 32802 x 24066 pixels
 QT_SCREEN_SCALE_FACTORS=1e9  scaled by 1e\+09 the window would be
 QT_SCREEN_SCALE_FACTORS=inf  QT_SCREEN_SCALE_FACTORS is "inf", but
-QT_SCREEN_SCALE_FACTORS=screen=2;other=nan  QT_SCREEN_SCALE_FACTORS is "screen=2;other=nan", but'
+QT_SCREEN_SCALE_FACTORS=screen=2;other=nan  QT_SCREEN_SCALE_FACTORS is "screen=2;other=nan", but
+QT_SCALE_FACTOR=1e-5         scaled by 1e-05 the window would be 0 x 0 pixels, too small to use, for Qt paints no window below its own size; set QT_SCALE_FACTOR or QT_SCREEN_SCALE_FACTORS to 1 or more\.$
+QT_SCALE_FACTOR=1e-300       scaled by 1e-300 the window would be 0 x 0 pixels, too small to use
+QT_SCALE_FACTOR=0.001        scaled by 0.001 the window would be 1 x 1 pixels, too small to use
+QT_SCALE_FACTOR=0.1          scaled by 0.1 the window would be 78 x 57 pixels, too small to use
+QT_SCALE_FACTOR=0.5          scaled by 0.5 the window would be 391 x 287 pixels, too small to use
+QT_SCALE_FACTOR=0.99         scaled by 0.99 the window would be 773 x 567 pixels, too small to use
+QT_SCREEN_SCALE_FACTORS=1e-9 scaled by 1e-09 the window would be 0 x 0 pixels, too small to use
+QT_SCREEN_SCALE_FACTORS=0.5  scaled by 0.5 the window would be 391 x 287 pixels, too small to use'
 
 # The limits on the address space, in KiB, tried at each scale: from where
 # the program can just load its libraries to where it opens its window.
@@ -113,7 +122,9 @@ while read -r setting pattern; do
     e2e_pass "$setting: status 1 and one line, '$LINE'"
 done <<<"$SCALES"
 
-# A factor that fits still opens the window.
+# A factor that fits still opens the window; so does 1, the smallest.
+outcome - 1 QT_SCALE_FACTOR=1
+[[ $OUTCOME == window ]] || e2e_fail "QT_SCALE_FACTOR=1: $OUTCOME, not a window: $LINE"
 outcome - 2 QT_SCALE_FACTOR=2
 [[ $OUTCOME == window ]] || e2e_fail "QT_SCALE_FACTOR=2: $OUTCOME, not a window: $LINE"
 e2e_pass "QT_SCALE_FACTOR=2 still opens the window, painted"

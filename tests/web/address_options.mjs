@@ -2,14 +2,48 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 // The page reads its options from its address as the desktop reads its
-// command line: ?steady-pace=TIME makes each count last TIME, a bad TIME
-// shows the desktop's message instead of the window; no options is a steady
-// 1us a count; ?pace=free is the busy count, really performed.
-import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
+// command line: ?steady-pace=TIME makes each count last TIME; an unknown
+// key or a value it cannot read shows one message, in the address's terms,
+// instead of the window, wherever it stands; of good values the last holds;
+// no options is a steady 1us a count; ?pace=free is the busy count, really
+// performed. The message is text whatever the address holds, shows a NUL,
+// and cuts and wraps a long value. The title names the page's own address
+// when a web server serves it, and the program's web site from a file.
+import fs from 'node:fs';
+import http from 'node:http';
+import { check, inBrowsers, openPage, pagePath, windowShown } from './lib.mjs';
 import { runEnded } from './run.mjs';
 
-const advice = 'give a time from 1ns to 1ms, such as 1us, 500ns or 0.2ms';
-const bad = ['bogus', '2ms', '0.5ns', '-5us', ''];
+const advice = '(give a time from 1ns to 1ms, such as 1us, 500ns or 0.2ms)';
+const time = (shown) => `ondaro: invalid time per count for steady-pace=: ${shown} ${advice}`;
+const unknown = (shown) => `ondaro: unknown option ${shown} in the address (the page reads steady-pace=TIME and pace=free)`;
+const homepage = process.env.ONDARO_HOMEPAGE || 'https://ondaro.example.org';
+
+// Each address and what the page shows: its window, or this message.
+const WINDOW = null;
+const table = [
+  ['', WINDOW],
+  ['?steady-pace=5us&steady-pace=2us', WINDOW],
+  ['?&&pace=free&', WINDOW],
+  ['?steady-pace=bogus', time("'bogus'")],
+  ['?steady-pace=2ms', time("'2ms'")],
+  ['?steady-pace=0.5ns', time("'0.5ns'")],
+  ['?steady-pace=-5us', time("'-5us'")],
+  ['?steady-pace=', time("''")],
+  ['?steady-pace=bad&steady-pace=5us', time("'bad'")],
+  ['?steady-pace=5us&steady-pace=bad', time("'bad'")],
+  ['?pace=slow', "ondaro: invalid pace for pace=: 'slow' (give pace=free, or steady-pace=TIME for a steady one)"],
+  ['?steady_pace=5us', unknown("'steady_pace='")],
+  ['?foo=bar', unknown("'foo='")],
+  ['?PACE=free', unknown("'PACE='")],
+  ['?steady-pace=5us&lang', unknown("'lang='")],
+  ['?steady-pace=%00', time("'\\0'")],
+  ['?steady-pace=5us%00x%0A', time("'5us\\0x\\n'")],
+  ['?steady-pace=%3Cimg%20src%3Dx%20onerror%3D%22window.pwned%3D1%22%3E',
+    time("'<img src=x onerror=\"window.pwned=1\">'")],
+  ['?%3Cscript%3Ewindow.pwned%3D1%3C%2Fscript%3E=1', unknown("'<script>window.pwned=1</script>='")],
+  [`?steady-pace=${'7'.repeat(100000)}`, time(`'${'7'.repeat(40)}...' of 100000 characters`)],
+];
 
 // Sets the delay count with the keyboard: Home, then PageDown steps of 10.
 async function delay(page, pageDowns) {
@@ -32,21 +66,73 @@ async function runLength(page) {
   return page.evaluate(() => window.runTimes[window.runTimes.length - 1] - window.runTimes[0]);
 }
 
+// The page served as a web server would, at /maths/ondaro.html.
+const server = http.createServer((request, response) => {
+  if (new URL(request.url, 'http://here').pathname !== '/maths/ondaro.html') {
+    response.writeHead(404).end();
+    return;
+  }
+  response.writeHead(200, { 'Content-Type': 'text/html; charset=utf-8' }).end(fs.readFileSync(pagePath()));
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const served = `http://127.0.0.1:${server.address().port}/maths/ondaro.html`;
+
 await inBrowsers(['chromium', 'firefox'], async (browser) => {
-  for (const value of bad) {
-    const { page } = await openPage(browser, { query: `?steady-pace=${encodeURIComponent(value)}` });
-    await page.waitForFunction(() => document.getElementById('status').className === 'failed', { timeout: 30000 })
-      .catch(() => {});
-    const s = await page.evaluate(() => ({ text: document.getElementById('status').textContent,
-      shown: !document.getElementById('window').hidden }));
-    const message = `ondaro: invalid time per count for --steady-pace: '${value}' (${advice})`;
-    check(s.text === message && !s.shown, `?steady-pace=${value}: "${s.text}", window ${s.shown ? 'shown' : 'hidden'}`);
+  const wrong = [];
+  for (const [query, message] of table) {
+    // As narrow as a phone: a message must wrap to fit.
+    const { page, errors } = await openPage(browser, { query, width: 320, height: 640 });
+    await page.waitForFunction(() => document.getElementById('status').className === 'failed'
+      || window.ondaroShownAt !== undefined, { timeout: 60000 }).catch(() => {});
+    const s = await page.evaluate(() => {
+      const status = document.getElementById('status');
+      return {
+        text: status.textContent,
+        failed: status.className === 'failed',
+        elements: status.children.length,
+        shown: !document.getElementById('window').hidden,
+        pwned: window.pwned !== undefined,
+        wide: document.documentElement.scrollWidth - window.innerWidth,
+      };
+    });
+    const name = query.length > 70 ? `${query.slice(0, 60)}... (${query.length} characters)` : query || 'no options';
+    if (message === WINDOW) {
+      if (s.failed || !s.shown) wrong.push(`${name}: "${s.text}", the window ${s.shown ? 'shown' : 'hidden'}`);
+    } else {
+      if (s.text !== message || s.shown)
+        wrong.push(`${name}: "${s.text.slice(0, 200)}", the window ${s.shown ? 'shown' : 'hidden'}; wanted "${message.slice(0, 200)}"`);
+      if (s.elements !== 0 || s.pwned) wrong.push(`${name}: the address made ${s.elements} elements, pwned ${s.pwned}`);
+      // The message wraps inside the viewport: no scrolling sideways.
+      if (s.wide > 0) wrong.push(`${name}: the page is ${s.wide} px wider than its viewport`);
+    }
+    if (errors.length) wrong.push(`${name}: errors ${errors.join('; ')}`);
+    await page.close();
+  }
+  check(wrong.length === 0, `${wrong.length} addresses read wrongly:\n  ${wrong.join('\n  ')}`);
+
+  // The title: the program's web site from a file, the page's own address
+  // when served, whatever its options.
+  {
+    const { page } = await openPage(browser);
+    await windowShown(page);
+    const title = await page.evaluate(() => document.getElementById('title').textContent);
+    check(title === `Ondaro - ${homepage}`, `from a file the title reads "${title}"`);
+    await page.close();
+  }
+  {
+    const page = await browser.newPage();
+    await page.goto(`${served}?steady-pace=5us#here`, { waitUntil: 'load' });
+    await windowShown(page);
+    const title = await page.evaluate(() => document.getElementById('title').textContent);
+    check(title === `Ondaro - ${served}`, `served from ${served}, the title reads "${title}"`);
     await page.close();
   }
 
-  // The first pass alone lasts 4001 x delay x TIME at a steady pace.
+  // The first pass alone lasts 4001 x delay x TIME at a steady pace; the
+  // last of two times is the one taken.
   const cases = [
     { query: '?steady-pace=5us', pageDowns: 5, atLeast: 4001 * 51 * 5e-3 },
+    { query: '?steady-pace=1ns&steady-pace=5us', pageDowns: 5, atLeast: 4001 * 51 * 5e-3 },
     { query: '', pageDowns: 30, atLeast: 4001 * 301 * 1e-3 },
     { query: '?steady-pace', pageDowns: 30, atLeast: 4001 * 301 * 1e-3 },
   ];
@@ -60,10 +146,11 @@ await inBrowsers(['chromium', 'firefox'], async (browser) => {
     check(ms >= c.atLeast, `${c.query || 'no options'}: a run of ${ms.toFixed(0)} ms, under ${c.atLeast.toFixed(0)} ms`);
     await page.close();
   }
-  // The free pace: much faster than the steady one, and its 4001 x 30000
-  // subtractions take time, at least a cycle each at 4 GHz.
+  // The free pace, also after a steady one: much faster than the steady
+  // one, and its 4001 x 30000 subtractions take time, at least a cycle each
+  // at 4 GHz.
   {
-    const { page } = await openPage(browser, { query: '?pace=free' });
+    const { page } = await openPage(browser, { query: '?steady-pace=1ms&pace=free' });
     await windowShown(page);
     await delay(page, 30);
     free.at301 = await runLength(page);
@@ -82,4 +169,4 @@ await inBrowsers(['chromium', 'firefox'], async (browser) => {
       `?pace=free: 30000 counts a step cost only ${(free.at30000 - free.at1).toFixed(0)} ms more than 1`);
     await page.close();
   }
-});
+}).finally(() => server.close());
