@@ -19,9 +19,10 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 # A point inside the disc, below and left of its centre, away from the
-# vector: in the 32 unit drawing the PNG and SVG icons and the 32 pixel XPM
-# images are drawn from, and in the 16 pixel image's own layout.
-DISC_POINT = {32: (7.4, 18.6), 16: (3.3, 8.7)}
+# vector: in the 32 unit drawing the larger PNG icons, the SVG and the 32
+# pixel XPM images are drawn from, and in the 16 and 24 pixel icons' own
+# layouts.
+DISC_POINT = {32: (7.4, 18.6), 24: (5.5, 13.5), 16: (3.3, 9.7)}
 # At least this share of the square is mostly opaque (alpha 128 or more):
 # the disc and ring alone are about 15%.
 MIN_OPAQUE = 0.12
@@ -101,7 +102,10 @@ def check_png(icons, size):
     opaque_edge = [p for p in edge(rows) if p[3] != 0]
     check(not opaque_edge, "%s is transparent all round its edge (%d pixels are not)"
           % (name, len(opaque_edge)))
-    cx, cy = (int(v * size / 32.0) for v in DISC_POINT[32])
+    if size in DISC_POINT and size != 32:
+        cx, cy = (int(v) for v in DISC_POINT[size])
+    else:
+        cx, cy = (int(v * size / 32.0) for v in DISC_POINT[32])
     check(rows[cy][cx] == (255, 255, 255, 255),
           "%s has an opaque white disc (pixel %d,%d is %s)" % (name, cx, cy, rows[cy][cx]))
     opaque = sum(1 for row in rows for p in row if p[3] >= 128) / float(size * size)
