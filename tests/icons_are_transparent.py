@@ -4,7 +4,8 @@
 """The icons in app/icons have a transparent background and an opaque
 motif: every PNG has an alpha channel, its outermost rows and columns are
 fully transparent, the disc in the circle is opaque white, and a good part
-of the square is opaque; every XPM image has a transparent colour on its
+of the square is opaque; from 32 pixels up the opaque part spans most of
+the square's width and height; every XPM image has a transparent colour on its
 edge and none at the disc's centre; the SVG paints no background.
 
     icons_are_transparent.py [ICON-DIR]   (default: app/icons)
@@ -26,6 +27,11 @@ DISC_POINT = {32: (7.4, 18.6), 24: (5.5, 13.5), 16: (3.3, 9.7)}
 # At least this share of the square is mostly opaque (alpha 128 or more):
 # the disc and ring alone are about 15%.
 MIN_OPAQUE = 0.12
+# From this size up the mostly opaque pixels span at least this share of
+# the square's width and of its height, so that the icon holds its own
+# beside others in an application grid.
+FILLED_FROM = 32
+MIN_SPAN = 0.8
 
 failures = 0
 
@@ -111,6 +117,14 @@ def check_png(icons, size):
     opaque = sum(1 for row in rows for p in row if p[3] >= 128) / float(size * size)
     check(opaque >= MIN_OPAQUE, "%s is %.0f%% mostly opaque, at least %.0f%%"
           % (name, 100 * opaque, 100 * MIN_OPAQUE))
+    if size >= FILLED_FROM:
+        cols = [i for row in rows for i, p in enumerate(row) if p[3] >= 128]
+        lines = [j for j, row in enumerate(rows) if any(p[3] >= 128 for p in row)]
+        wide = (max(cols) - min(cols) + 1) / float(size)
+        high = (max(lines) - min(lines) + 1) / float(size)
+        check(min(wide, high) >= MIN_SPAN,
+              "%s spans %.0f%% of its width and %.0f%% of its height, at least %.0f%%"
+              % (name, 100 * wide, 100 * high, 100 * MIN_SPAN))
 
 
 def read_xpm(path):
