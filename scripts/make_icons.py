@@ -7,22 +7,29 @@ the desktop icons (PNG at 16 to 256 pixels and a scalable SVG) for the
 hicolor icon theme.
 
 The motif is the idea the program teaches: a point turning on a circle
-generates a sine curve.  Each icon shows a white disc in a circle with a
-radius vector at 40 degrees counter-clockwise from the rightward direction
-and, to the right of it, one period of a sine wave that starts level with
-the circle's centre.  Where there is room, a dotted level line runs from the
-vector's point on the rim across to the wave at the same height.  Around
-the motif the icons are transparent, so that they sit on light and dark
-panels alike; the white disc keeps the black vector visible on a dark one.
+generates a sine curve.  Each icon shows a white disc in a circle and, to
+the right of it, one period of a sine wave that starts level with the
+circle's centre.  From 32 pixels up a radius vector at 40 degrees
+counter-clockwise from the rightward direction turns in the circle, a
+dotted level line runs from the vector's point on the rim across to the
+wave at the same height, and the motif lies on a light grey tile with
+rounded corners that fills the square but for a margin of one sixteenth of
+its side: the motif alone is twice as wide as it is high and would look
+small beside other applications' icons.  Around the tile, and around the
+motif in the small icons, the icons are transparent, so that they sit on
+light and dark panels alike; the white disc keeps the circle visible on a
+dark one.
 
-The XPM images are drawn pixel by pixel for their two sizes: the circle by
-a distance test, the vector and the sine wave by sampling (densely for the
-two pixel pen, once per column for the one pixel pen of the 16 pixel icon).
+The 16 and 24 pixel icons show the circle and the wave alone, each laid out
+for its size with the strokes on whole pixels, so that they stay two shapes
+and not one blur.  They and the XPM images are drawn pixel by pixel: the
+circle by a distance test, the vector by sampling; the 24 pixel wave is
+then painted over as an antialiased shape.
 
-The desktop icons all come from one drawing, the 32 pixel layout taken as
-shapes on a 32 unit square: the SVG writes the shapes as they are, and each
-PNG paints them scaled to its size, antialiased by each pixel's distance to
-the shape's edge.  Only the Python standard library is used.
+The larger desktop icons all come from one drawing, the 32 pixel layout
+taken as shapes on a 32 unit square: the SVG writes the shapes as they are,
+and each PNG paints them scaled to its size, antialiased by each pixel's
+distance to the shape's edge.  Only the Python standard library is used.
 
 Run from anywhere:  python3 scripts/make_icons.py [--out DIR]
 DIR defaults to app/icons; the XPM images go to DIR, the desktop icons to
@@ -42,7 +49,7 @@ VECTOR_ANGLE = math.radians(40.0)
 
 # Logical colours used while drawing; each icon maps them to real colours.
 # BG is the transparent background.
-BG, DISC, CIRCLE, VECTOR, WAVE, LEVEL = range(6)
+BG, TILE, DISC, CIRCLE, VECTOR, WAVE, LEVEL = range(7)
 
 
 class Canvas:
@@ -101,55 +108,68 @@ class Canvas:
             y = cy - amp * math.sin(2.0 * math.pi * t)
             self.dab(x, y, width, colour)
 
-    def sine_columns(self, col0, col1, cy, amp, period, colour):
-        # A one pixel pen for the smallest icon: sample the wave once per
-        # column at the column's centre, then close any vertical gap between
-        # neighbouring columns, half of it in each, so the curve stays
-        # connected without the blocky runs that denser sampling gives at
-        # this size.  Column col0 is phase zero, at the centre level.
-        rows = {}
-        for col in range(col0, col1 + 1):
-            phase = 2.0 * math.pi * (col - col0) / period
-            rows[col] = math.floor(cy - amp * math.sin(phase))
-            self.set(col, rows[col], colour)
-        for col in range(col0, col1):
-            a, b = rows[col], rows[col + 1]
-            step = 1 if b > a else -1
-            gap = list(range(a + step, b, step))
-            half = (len(gap) + 1) // 2
-            for row in gap[:half]:
-                self.set(col, row, colour)
-            for row in gap[half:]:
-                self.set(col + 1, row, colour)
-
     def dotted(self, x0, x1, y, colour):
-        # Every other pixel, leaving anything already drawn untouched.
+        # Every other pixel, leaving the motif already drawn untouched.
         for x in range(x0, x1 + 1, 2):
-            if self.get(x, y) == BG:
+            if self.get(x, y) in (BG, TILE):
                 self.set(x, y, colour)
 
 
 # Layouts, in continuous coordinates where pixel (i, j) covers the square
 # [i, i+1) x [j, j+1).
 LAYOUTS = {
-    # Even-sized circle centred on a pixel corner, drawn with a two pixel
-    # pen, so every stroke is symmetric about its ideal path.
-    32: dict(cx=10.0, cy=16.0, r=6.5, ring_w=2.0, pen_w=2.0,
-             wave_x0=20.0, wave_x1=29.0, level_line=True),
-    # Seven pixel circle centred on a pixel, one pixel pen.  There is no
-    # room for a gap, so the wave, drawn column by column over one full
-    # period in columns 8 to 14, starts right beside the circle's rightmost
-    # point, which is where the turning point sits at angle zero.
-    16: dict(cx=4.5, cy=7.5, r=3.0, ring_w=1.0, pen_w=1.0,
-             wave_col0=8, wave_col1=14, wave_period=6, level_line=False),
+    # The full motif on a light grey tile that fills the square but for a
+    # margin of a sixteenth of its side, two pixels here: the tile gives the icon a square's weight in an
+    # application grid, and a ground on which every stroke shows on light
+    # and dark panels alike.  The circle is centred on a pixel corner with
+    # a whole radius and a two pixel ring and pen, so the ring's and the
+    # wave's outermost edges fall on pixel edges.
+    32: dict(cx=10.0, cy=16.0, r=6.0, ring_w=2.0, pen_w=2.0,
+             wave_x0=19.0, wave_x1=28.0, level_line=True, vector=True,
+             tile=(2, 2, 30, 30), tile_r=4.0),
+    # The small icons show the circle and the wave alone, without the
+    # tile, the vector and the level line, which would blur the two shapes
+    # into one at these sizes.  The ring is drawn on whole pixels, and the
+    # wave starts just right of the ring, where the turning point sits at
+    # angle zero.  At 24 pixels the wave is antialiased, two pixels wide,
+    # with its crests on whole pixels.
+    24: dict(cx=7.0, cy=12.0, r=5.0, ring_w=2.0, pen_w=2.0,
+             wave_x0=14.0, wave_x1=22.0, wave_antialiased=True,
+             level_line=False, vector=False),
+    # At 16 pixels a sampled wave of seven columns comes out as a staircase,
+    # so the period is placed by hand, one pixel wide: the top and bottom
+    # row of each column, rising from the centre row to a crest, falling
+    # steeply through the centre to a trough and rising back.
+    16: dict(cx=4.5, cy=8.5, r=3.0, ring_w=1.0, pen_w=1.0,
+             wave_pixels={8: (7, 8), 9: (6, 6), 10: (5, 5), 11: (6, 10),
+                          12: (11, 11), 13: (10, 10), 14: (8, 9)},
+             level_line=False, vector=False),
 }
 
 
+def rounded_box_distance(px, py, box, radius):
+    """Signed distance from a point to a box with rounded corners
+    (negative inside); box is (x0, y0, x1, y1)."""
+    x0, y0, x1, y1 = box
+    hx, hy = (x1 - x0) / 2.0 - radius, (y1 - y0) / 2.0 - radius
+    qx = abs(px - (x0 + x1) / 2.0) - hx
+    qy = abs(py - (y0 + y1) / 2.0) - hy
+    outside = math.hypot(max(qx, 0.0), max(qy, 0.0))
+    return outside + min(max(qx, qy), 0.0) - radius
+
+
 def draw(size, layout=None):
-    """Return a Canvas with the motif laid out for a 16 or 32 pixel icon."""
+    """Return a Canvas with the motif laid out for a 16, 24 or 32 pixel
+    icon."""
     L = dict(LAYOUTS[size], **(layout or {}))
     cx, cy, r = L["cx"], L["cy"], L["r"]
     c = Canvas(size)
+    if "tile" in L:
+        for y in range(size):
+            for x in range(size):
+                if rounded_box_distance(x + 0.5, y + 0.5, L["tile"],
+                                        L["tile_r"]) < 0.0:
+                    c.set(x, y, TILE)
     c.disc(cx, cy, r, DISC)
     c.ring(cx, cy, r, L["ring_w"], CIRCLE)
 
@@ -168,25 +188,32 @@ def draw(size, layout=None):
 
     # The wave's height is the circle's radius: the curve is the height of
     # the turning point.
-    if "wave_col0" in L:
-        c.sine_columns(L["wave_col0"], L["wave_col1"], cy, r,
-                       L["wave_period"], WAVE)
+    if L.get("wave_antialiased"):
+        pass  # painted over the pixels afterwards, as a shape
+    elif "wave_pixels" in L:
+        for col, (top, bottom) in L["wave_pixels"].items():
+            for row in range(top, bottom + 1):
+                c.set(col, row, WAVE)
     else:
         c.sine(L["wave_x0"], L["wave_x1"], cy, r, WAVE, width=L["pen_w"])
-    c.segment(cx, cy, tip_x, tip_y, VECTOR, width=L["pen_w"])
+    if L["vector"]:
+        c.segment(cx, cy, tip_x, tip_y, VECTOR, width=L["pen_w"])
     return c
 
 
 # Colours: the coloured icons use only the classic 16-colour VGA palette.
-# NONE is XPM's transparent colour.
-NONE, GREY, NAVY, RED, BLACK, WHITE = (
-    "None", "#808080", "#000080", "#FF0000", "#000000", "#FFFFFF")
+# NONE is XPM's transparent colour.  The tile is the light grey of the
+# program's own drawing band.
+NONE, SILVER, NAVY, RED, BLACK, WHITE = (
+    "None", "#C0C0C0", "#000080", "#FF0000", "#000000", "#FFFFFF")
 
-COLOUR_MAP = {BG: NONE, DISC: WHITE, CIRCLE: NAVY, VECTOR: BLACK,
-              WAVE: RED, LEVEL: GREY}
-# In black and white the dotted level line would run into the wave, so it
-# is left out there.
-MONO_MAP = {BG: NONE, DISC: WHITE, CIRCLE: BLACK, VECTOR: BLACK,
+# On the light grey tile the level line is dotted in black, as the program
+# dots its own lines.
+COLOUR_MAP = {BG: NONE, TILE: SILVER, DISC: WHITE, CIRCLE: NAVY,
+              VECTOR: BLACK, WAVE: RED, LEVEL: BLACK}
+# In black and white the tile would swallow the white disc and the dotted
+# level line would run into the wave, so both are left out there.
+MONO_MAP = {BG: NONE, TILE: NONE, DISC: WHITE, CIRCLE: BLACK, VECTOR: BLACK,
             WAVE: BLACK, LEVEL: NONE}
 
 
@@ -236,24 +263,30 @@ UNITS = 32.0
 
 
 class Drawing:
-    """The 32 pixel layout as shapes, in units where pixel (i, j) of the 32
-    pixel icon covers [i, i+1) x [j, j+1)."""
+    """A layout as shapes, in units where pixel (i, j) of the icon drawn at
+    UNITS pixels covers [i, i+1) x [j, j+1)."""
 
-    def __init__(self):
-        L = LAYOUTS[32]
+    def __init__(self, L, units):
+        self.units = units
         self.cx, self.cy, self.r = L["cx"], L["cy"], L["r"]
         self.ring_w, self.pen_w = L["ring_w"], L["pen_w"]
         self.wave_x0, self.wave_x1 = L["wave_x0"], L["wave_x1"]
+        self.tile, self.tile_r = L.get("tile"), L.get("tile_r", 0.0)
+        self.circle = L.get("circle", True)
         reach = self.r - self.ring_w / 2.0
-        self.tip = (self.cx + reach * math.cos(VECTOR_ANGLE),
-                    self.cy - reach * math.sin(VECTOR_ANGLE))
+        self.tip = None
+        if L["vector"]:
+            self.tip = (self.cx + reach * math.cos(VECTOR_ANGLE),
+                        self.cy - reach * math.sin(VECTOR_ANGLE))
         rim_x = self.cx + self.r * math.cos(VECTOR_ANGLE)
         rim_y = self.cy - self.r * math.sin(VECTOR_ANGLE)
         # The level dots: unit squares on every other unit, in the row of
         # the rim point, from just right of the ring to the wave's start.
         self.dot_row = math.floor(rim_y)
-        self.dots = list(range(math.floor(rim_x) + 2,
-                               math.floor(self.wave_x0) + 1, 2))
+        self.dots = []
+        if L["level_line"]:
+            self.dots = list(range(math.floor(rim_x) + 2,
+                                   math.floor(self.wave_x0) + 1, 2))
         # One period of the wave as a polyline, fine enough that its
         # straight pieces never show.
         n = 240
@@ -278,21 +311,22 @@ def box_distance(px, py, x0, y0, x1, y1):
     return math.hypot(max(dx, 0.0), max(dy, 0.0))
 
 
-def render_png_pixels(d, size):
+def render_png_pixels(d, size, under=None):
     """The drawing painted at SIZE pixels: rows of (r, g, b, a) tuples, on
-    a transparent background.
+    a transparent background, or over the opaque or transparent pixels of
+    UNDER (rows of the same kind) if given.
 
     Each shape is painted over what lies below with the coverage
     0.5 - (signed distance of the pixel's centre to the shape's edge, in
     pixels), clamped to 0..1: the usual distance-based antialiasing.  The
     painting is done with premultiplied alpha, then divided out."""
-    scale = size / UNITS
+    scale = size / d.units
 
     def rgb(colour):
         return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5))
 
-    white, grey, navy, red, black = (rgb(c) for c in
-                                     (WHITE, GREY, NAVY, RED, BLACK))
+    silver, white, navy, red, black = (rgb(c) for c in
+                                       (SILVER, WHITE, NAVY, RED, BLACK))
     half_pen = d.pen_w / 2.0
     # Pieces of the wave by their horizontal extent, for a quick search.
     pieces = list(zip(d.wave, d.wave[1:]))
@@ -304,21 +338,28 @@ def render_png_pixels(d, size):
             x, y = (i + 0.5) / scale, (j + 0.5) / scale
             # Premultiplied red, green, blue and the alpha, all 0..255.
             colour, alpha = (0.0, 0.0, 0.0), 0.0
+            if under and under[j][i][3]:
+                colour, alpha = tuple(float(c) for c in under[j][i][:3]), 255.0
             shapes = []
+            if d.tile:
+                shapes.append((rounded_box_distance(x, y, d.tile, d.tile_r),
+                               silver))
             # The disc reaches the ring's middle; the ring covers its edge.
-            shapes.append((math.hypot(x - d.cx, y - d.cy) - d.r, white))
-            shapes.append((abs(math.hypot(x - d.cx, y - d.cy) - d.r)
-                           - d.ring_w / 2.0, navy))
+            if d.circle:
+                shapes.append((math.hypot(x - d.cx, y - d.cy) - d.r, white))
+                shapes.append((abs(math.hypot(x - d.cx, y - d.cy) - d.r)
+                               - d.ring_w / 2.0, navy))
             for dot in d.dots:
                 shapes.append((box_distance(x, y, dot, d.dot_row, dot + 1,
-                                            d.dot_row + 1), grey))
+                                            d.dot_row + 1), black))
             if d.wave_x0 - d.pen_w <= x <= d.wave_x1 + d.pen_w:
                 near = min(segment_distance(x, y, ax, ay, bx, by)
                            for (ax, ay), (bx, by) in pieces
                            if min(ax, bx) - d.pen_w <= x <= max(ax, bx) + d.pen_w)
                 shapes.append((near - half_pen, red))
-            shapes.append((segment_distance(x, y, d.cx, d.cy, *d.tip)
-                           - half_pen, black))
+            if d.tip:
+                shapes.append((segment_distance(x, y, d.cx, d.cy, *d.tip)
+                               - half_pen, black))
             for dist, paint in shapes:
                 cover = max(0.0, min(1.0, 0.5 - dist * scale))
                 if cover > 0.0:
@@ -333,6 +374,17 @@ def render_png_pixels(d, size):
                                  for c in colour) + (a,))
         rows.append(row)
     return rows
+
+
+def canvas_pixels(canvas, colour_map):
+    """A pixel drawing as rows of (r, g, b, a) tuples: every pixel of the
+    motif opaque, the rest transparent."""
+    def rgba(logical):
+        colour = colour_map[logical]
+        if colour == NONE:
+            return (0, 0, 0, 0)
+        return tuple(int(colour[i:i + 2], 16) for i in (1, 3, 5)) + (255,)
+    return [[rgba(p) for p in row] for row in canvas.px]
 
 
 def write_png(path, rows):
@@ -361,13 +413,16 @@ def write_svg(path, d):
 
     wave = " ".join("%s,%s" % (num(x), num(y)) for x, y in d.wave)
     dots = "".join('  <rect x="%d" y="%d" width="1" height="1" fill="%s"/>\n'
-                   % (dot, d.dot_row, GREY) for dot in d.dots)
+                   % (dot, d.dot_row, BLACK) for dot in d.dots)
+    x0, y0, x1, y1 = d.tile
     svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'
            '<!-- %(spdx_copyright)s -->\n'
            '<!-- %(spdx_licence)s -->\n'
            '<svg xmlns="http://www.w3.org/2000/svg" width="32" height="32" '
            'viewBox="0 0 32 32">\n'
            '  <title>Ondaro</title>\n'
+           '  <rect x="%(tx0)s" y="%(ty0)s" width="%(tw)s" height="%(th)s" '
+           'rx="%(tr)s" fill="%(silver)s"/>\n'
            '  <circle cx="%(cx)s" cy="%(cy)s" r="%(r)s" fill="%(white)s" '
            'stroke="%(navy)s" stroke-width="%(ring_w)s"/>\n'
            '%(dots)s'
@@ -379,7 +434,8 @@ def write_svg(path, d):
            'stroke-linecap="round"/>\n'
            '</svg>\n') % dict(
                spdx_copyright=SPDX_COPYRIGHT, spdx_licence=SPDX_LICENCE,
-               grey=GREY, white=WHITE, navy=NAVY, red=RED, black=BLACK,
+               tx0=num(x0), ty0=num(y0), tw=num(x1 - x0), th=num(y1 - y0),
+               tr=num(d.tile_r), silver=SILVER, white=WHITE, navy=NAVY, red=RED, black=BLACK,
                cx=num(d.cx), cy=num(d.cy), r=num(d.r), ring_w=num(d.ring_w),
                pen_w=num(d.pen_w), tx=num(d.tip[0]), ty=num(d.tip[1]),
                dots=dots, wave=wave)
@@ -396,6 +452,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     big = draw(32)
     small = draw(16)
+    pixel_drawn = {16: small, 24: draw(24)}
     write_xpm(os.path.join(out, "ondaro-32-mono.xpm"),
               "ondaro_32_mono", big, MONO_MAP)
     write_xpm(os.path.join(out, "ondaro-32.xpm"),
@@ -403,12 +460,18 @@ def main():
     write_xpm(os.path.join(out, "ondaro-16.xpm"),
               "ondaro_16", small, COLOUR_MAP)
 
-    drawing = Drawing()
+    drawing = Drawing(LAYOUTS[32], UNITS)
     for size in PNG_SIZES:
         folder = os.path.join(out, "hicolor", "%dx%d" % (size, size), "apps")
         os.makedirs(folder, exist_ok=True)
-        write_png(os.path.join(folder, "ondaro.png"),
-                  render_png_pixels(drawing, size))
+        if size in pixel_drawn:
+            rows = canvas_pixels(pixel_drawn[size], COLOUR_MAP)
+            if LAYOUTS[size].get("wave_antialiased"):
+                wave = Drawing(dict(LAYOUTS[size], circle=False), float(size))
+                rows = render_png_pixels(wave, size, rows)
+        else:
+            rows = render_png_pixels(drawing, size)
+        write_png(os.path.join(folder, "ondaro.png"), rows)
     folder = os.path.join(out, "hicolor", "scalable", "apps")
     os.makedirs(folder, exist_ok=True)
     write_svg(os.path.join(folder, "ondaro.svg"), drawing)

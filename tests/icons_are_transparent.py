@@ -4,7 +4,8 @@
 """The icons in app/icons have a transparent background and an opaque
 motif: every PNG has an alpha channel, its outermost rows and columns are
 fully transparent, the disc in the circle is opaque white, and a good part
-of the square is opaque; every XPM image has a transparent colour on its
+of the square is opaque; from 32 pixels up the opaque part spans most of
+the square's width and height; every XPM image has a transparent colour on its
 edge and none at the disc's centre; the SVG paints no background.
 
     icons_are_transparent.py [ICON-DIR]   (default: app/icons)
@@ -19,12 +20,18 @@ import zlib
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir)
 SIZES = (16, 24, 32, 48, 64, 128, 256)
 # A point inside the disc, below and left of its centre, away from the
-# vector: in the 32 unit drawing the PNG and SVG icons and the 32 pixel XPM
-# images are drawn from, and in the 16 pixel image's own layout.
-DISC_POINT = {32: (7.4, 18.6), 16: (3.3, 8.7)}
+# vector: in the 32 unit drawing the larger PNG icons, the SVG and the 32
+# pixel XPM images are drawn from, and in the 16 and 24 pixel icons' own
+# layouts.
+DISC_POINT = {32: (7.4, 18.6), 24: (5.5, 13.5), 16: (3.3, 9.7)}
 # At least this share of the square is mostly opaque (alpha 128 or more):
 # the disc and ring alone are about 15%.
 MIN_OPAQUE = 0.12
+# From this size up the mostly opaque pixels span at least this share of
+# the square's width and of its height, so that the icon holds its own
+# beside others in an application grid.
+FILLED_FROM = 32
+MIN_SPAN = 0.8
 
 failures = 0
 
@@ -101,12 +108,23 @@ def check_png(icons, size):
     opaque_edge = [p for p in edge(rows) if p[3] != 0]
     check(not opaque_edge, "%s is transparent all round its edge (%d pixels are not)"
           % (name, len(opaque_edge)))
-    cx, cy = (int(v * size / 32.0) for v in DISC_POINT[32])
+    if size in DISC_POINT and size != 32:
+        cx, cy = (int(v) for v in DISC_POINT[size])
+    else:
+        cx, cy = (int(v * size / 32.0) for v in DISC_POINT[32])
     check(rows[cy][cx] == (255, 255, 255, 255),
           "%s has an opaque white disc (pixel %d,%d is %s)" % (name, cx, cy, rows[cy][cx]))
     opaque = sum(1 for row in rows for p in row if p[3] >= 128) / float(size * size)
     check(opaque >= MIN_OPAQUE, "%s is %.0f%% mostly opaque, at least %.0f%%"
           % (name, 100 * opaque, 100 * MIN_OPAQUE))
+    if size >= FILLED_FROM:
+        cols = [i for row in rows for i, p in enumerate(row) if p[3] >= 128]
+        lines = [j for j, row in enumerate(rows) if any(p[3] >= 128 for p in row)]
+        wide = (max(cols) - min(cols) + 1) / float(size)
+        high = (max(lines) - min(lines) + 1) / float(size)
+        check(min(wide, high) >= MIN_SPAN,
+              "%s spans %.0f%% of its width and %.0f%% of its height, at least %.0f%%"
+              % (name, 100 * wide, 100 * high, 100 * MIN_SPAN))
 
 
 def read_xpm(path):
