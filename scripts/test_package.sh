@@ -125,9 +125,10 @@ if [[ -n $epoch ]]; then
 fi
 
 unpacked=$(mktemp -d)
+plain=$(mktemp -d)
 installed=0
 cleanup() {
-  rm -rf "$unpacked"
+  rm -rf "$unpacked" "$plain"
   if ((installed)); then
     echo "== removing the package"
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -q ondaro >/dev/null 2>&1 \
@@ -139,6 +140,17 @@ trap cleanup EXIT
 # Killed or cut off, it still removes what it installed.
 trap 'exit 1' INT TERM HUP PIPE
 dpkg-deb -x "$deb" "$unpacked"
+
+# The copyright file, the change log and the lintian overrides are
+# debhelper's to install in a distribution's build: the package has them, a
+# plain `cmake --install` does not.
+DESTDIR=$plain cmake --install "$build" --prefix /usr >"$build/install.log" 2>&1 || { cat "$build/install.log"; fail "cmake --install failed"; }
+[[ -x $plain/usr/bin/ondaro ]] || fail "cmake --install did not install /usr/bin/ondaro"
+for f in /usr/share/doc/ondaro/copyright /usr/share/doc/ondaro/changelog.Debian.gz /usr/share/lintian/overrides/ondaro; do
+  [[ -f $unpacked$f ]] || fail "the package lacks $f"
+  [[ ! -e $plain$f ]] || fail "a plain cmake --install installs $f, which is debhelper's job"
+done
+pass "the package holds the copyright file, change log and lintian overrides; a plain cmake --install leaves them out"
 binary=$unpacked/usr/bin/ondaro
 file -b "$binary" | grep -q ', stripped' || fail "the binary is not stripped: $(file -b "$binary")"
 pass "the binary is stripped"
