@@ -35,13 +35,6 @@ if(ONDARO_DISTRIBUTION_FLAGS)
       OUTPUT_VARIABLE _flags_${_kind} OUTPUT_STRIP_TRAILING_WHITESPACE
       COMMAND_ERROR_IS_FATAL ANY)
   endforeach()
-  # Level 2 checks only calls whose buffer size is known when compiling,
-  # and Ondaro has none: hardening-check finds memcpy, memmove and memset all
-  # unchecked. Level 3 (GCC 12 and glibc 2.34 on; Debian 13's default) also
-  # checks sizes known at run time, and does check some.
-  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
-    string(REPLACE "-D_FORTIFY_SOURCE=2" "-D_FORTIFY_SOURCE=3" _flags_CPPFLAGS "${_flags_CPPFLAGS}")
-  endif()
   # The build folder's path goes the same way, so that two build folders
   # give the same program file. GCC tries the last map given first.
   string(PREPEND CMAKE_CXX_FLAGS
@@ -50,4 +43,17 @@ if(ONDARO_DISTRIBUTION_FLAGS)
     string(PREPEND CMAKE_${_kind}_LINKER_FLAGS "${_flags_LDFLAGS} ")
   endforeach()
   message(STATUS "Debian's build flags: ${_flags_CPPFLAGS} ${_flags_CXXFLAGS} | ${_flags_LDFLAGS}")
+endif()
+
+# Level 2 of _FORTIFY_SOURCE checks only calls whose buffer size is known
+# when compiling, and Ondaro has none: hardening-check finds memcpy, memmove
+# and memset all unchecked. Level 3 (GCC 12 and glibc 2.34 on; Debian 13's
+# default) also checks sizes known at run time, and does check some. So a
+# build that asks for level 2, from dpkg-buildflags above or in the flags it
+# is given (CXXFLAGS, as debhelper passes Debian's flags to a build of type
+# None), gets level 3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+    AND CMAKE_CXX_FLAGS MATCHES "-D_FORTIFY_SOURCE=2")
+  string(REPLACE "-D_FORTIFY_SOURCE=2" "-D_FORTIFY_SOURCE=3" CMAKE_CXX_FLAGS "${CMAKE_CXX_FLAGS}")
+  message(STATUS "_FORTIFY_SOURCE raised from level 2 to 3")
 endif()

@@ -35,6 +35,17 @@ plotted against the angle. Press Start and the angle turns from 0 to 400
 degrees while the pictures are drawn step by step; a scroll bar sets the
 pace, from fast to slow.")
 
+# Everything installed, the component that a distribution's debhelper
+# installs from debian/ (packaging/CMakeLists.txt) included.
+set(CPACK_INSTALL_CMAKE_PROJECTS
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};Unspecified;/"
+  "${PROJECT_BINARY_DIR};${PROJECT_NAME};debian;/")
+
+# The same modes whatever the builder's umask: the staged files' before they
+# are archived, the package's ar members' after.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/staged_modes.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/packaging/archive_modes.cmake)
+
 # One time stamp for every file of the package (packaging/source_date.cmake).
 set(CPACK_ONDARO_SOURCE_DIR ${PROJECT_SOURCE_DIR})
 set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/packaging/source_date.cmake)

@@ -38,6 +38,8 @@ packages=(
   dpkg-dev file lintian appstream desktop-file-utils man-db git
   # its binary's hardening (hardening-check) and every file's licence
   devscripts reuse
+  # what differs between two builds that should be the same
+  diffoscope-minimal
   # the browser edition: the modules emscripten's JavaScript steps use, the
   # fonts cut down with fontTools into WOFF2 (brotli), the browsers its
   # tests drive

@@ -2,11 +2,12 @@
 # SPDX-FileCopyrightText: 2026 The Ondaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Debian package in a build folder and checks it: its fields, a
-# second build of the same commit in a folder of its own (the two packages
-# must be the same byte for byte), lintian, and what it holds, unpacked into
-# a temporary folder (the binary stripped, hardened and without a search
-# path; the menu entry, metainfo and manual page valid). As root or in CI it
+# Builds the Debian package in a build folder and checks it: its fields, its
+# modes, a second build of the same commit in a folder of its own under
+# another umask and time zone (the two packages must be the same byte for
+# byte), lintian, and what it holds, unpacked into a temporary folder (the
+# binary stripped, hardened and without a search path; the menu entry,
+# metainfo and manual page valid). As root or in CI it
 # then installs the package on this machine with apt-get, checks what it
 # installed, starts the installed program under Xvfb as the menu entry
 # starts it, and removes the package again; as anyone else it stops before
@@ -70,24 +71,50 @@ description=$(field Description)
 (($(wc -l <<<"$description") >= 3)) || fail "the description has no long part: $description"
 pass "Description: $(head -n1 <<<"$description") (and $(($(wc -l <<<"$description") - 1)) more lines)"
 
-echo "== a second build of the same commit"
-# In a folder of its own at the same depth, with the same build type and
-# flags, tests left out: only the package has to come out the same.
+echo "== the package's modes"
+# Folders 0755, files 0644 or 0755 (the program), the ar members 0644, as
+# dpkg-deb makes them, whatever the umask of the build.
+modes=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '{print $1}' | sort | uniq -c | awk '{print $1 " " $2}' | paste -sd, -)
+odd=$(dpkg-deb --fsys-tarfile "$deb" | tar -tv \
+  | awk '$1 !~ /^(drwxr-xr-x|-rw-r--r--|-rwxr-xr-x|lrwxrwxrwx)$/ {print $1 " " $NF}')
+[[ -z $odd ]] || fail "entries with other modes than 0755 (folders, programs) or 0644 (files): $odd"
+[[ $(dpkg-deb --fsys-tarfile "$deb" | tar -tv | awk '$NF == "./usr/bin/ondaro" {print $1}') == -rwxr-xr-x ]] \
+  || fail "/usr/bin/ondaro is not 0755"
+members=$(ar tv "$deb" | awk '{print $1 " " $NF}')
+[[ $(awk '$1 != "rw-r--r--"' <<<"$members") == "" ]] || fail "ar members with a mode other than 0644: $members"
+pass "folders 0755, files 0644, the program 0755, the ar members 0644 ($modes)"
+
+echo "== a second build of the same commit, under another umask, time zone and folder"
+# In a folder of its own, with the same build type and flags, tests left
+# out: only the package has to come out the same. Under umask 077 (or 022
+# when this build ran under 077), in a time zone fourteen hours ahead of UTC,
+# and later than the first.
 again=${build}-reproduced
 cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+first_umask=$(umask)
+other_umask=0077
+[[ $first_umask != 0077 ]] || other_umask=0022
 rm -rf "$again"
-cmake -S "$root" -B "$again" -G Ninja -DBUILD_TESTING=OFF \
-  "-DCMAKE_BUILD_TYPE=$(cache CMAKE_BUILD_TYPE)" \
-  "-DONDARO_DISTRIBUTION_FLAGS=$(cache ONDARO_DISTRIBUTION_FLAGS)" >"$build/package-again.log" 2>&1 \
-  && cmake --build "$again" --target package >>"$build/package-again.log" 2>&1 \
-  || { tail -n 30 "$build/package-again.log"; fail "the second build failed"; }
+(
+  umask "$other_umask"
+  export TZ=Pacific/Kiritimati
+  cmake -S "$root" -B "$again" -G Ninja -DBUILD_TESTING=OFF \
+    "-DCMAKE_BUILD_TYPE=$(cache CMAKE_BUILD_TYPE)" \
+    "-DONDARO_DISTRIBUTION_FLAGS=$(cache ONDARO_DISTRIBUTION_FLAGS)" \
+    && cmake --build "$again" --target package
+) >"$build/package-again.log" 2>&1 || { tail -n 30 "$build/package-again.log"; fail "the second build failed"; }
 if ! cmp "$deb" "$again/$(basename "$deb")"; then
-  echo "The two packages differ; diffoscope shows how:" >&2
-  echo "  diffoscope $deb $again/$(basename "$deb")" >&2
-  fail "two builds of one commit give different packages"
+  if command -v diffoscope >/dev/null; then
+    echo "The two packages differ; diffoscope names how:" >&2
+    diffoscope --text - "$deb" "$again/$(basename "$deb")" >&2 || true
+  else
+    echo "The two packages differ; diffoscope would show how:" >&2
+    echo "  diffoscope $deb $again/$(basename "$deb")" >&2
+  fi
+  fail "two builds of one commit (umask $first_umask and $other_umask) give different packages"
 fi
 rm -rf "$again"
-pass "two builds of one commit give the same package byte for byte ($(stat -c %s "$deb") bytes)"
+pass "two builds of one commit, under umask $first_umask and $other_umask, in TZ ${TZ:-unset} and Pacific/Kiritimati, give the same package byte for byte ($(stat -c %s "$deb") bytes)"
 # Every file is dated SOURCE_DATE_EPOCH: the caller's, or the commit's.
 dates=$(dpkg-deb --fsys-tarfile "$deb" | TZ=UTC tar -tv --full-time | awk '{print $4 " " $5}' | sort -u)
 epoch=${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct 2>/dev/null || true)}
@@ -98,9 +125,10 @@ if [[ -n $epoch ]]; then
 fi
 
 unpacked=$(mktemp -d)
+plain=$(mktemp -d)
 installed=0
 cleanup() {
-  rm -rf "$unpacked"
+  rm -rf "$unpacked" "$plain"
   if ((installed)); then
     echo "== removing the package"
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -q ondaro >/dev/null 2>&1 \
@@ -112,6 +140,17 @@ trap cleanup EXIT
 # Killed or cut off, it still removes what it installed.
 trap 'exit 1' INT TERM HUP PIPE
 dpkg-deb -x "$deb" "$unpacked"
+
+# The copyright file, the change log and the lintian overrides are
+# debhelper's to install in a distribution's build: the package has them, a
+# plain `cmake --install` does not.
+DESTDIR=$plain cmake --install "$build" --prefix /usr >"$build/install.log" 2>&1 || { cat "$build/install.log"; fail "cmake --install failed"; }
+[[ -x $plain/usr/bin/ondaro ]] || fail "cmake --install did not install /usr/bin/ondaro"
+for f in /usr/share/doc/ondaro/copyright /usr/share/doc/ondaro/changelog.Debian.gz /usr/share/lintian/overrides/ondaro; do
+  [[ -f $unpacked$f ]] || fail "the package lacks $f"
+  [[ ! -e $plain$f ]] || fail "a plain cmake --install installs $f, which is debhelper's job"
+done
+pass "the package holds the copyright file, change log and lintian overrides; a plain cmake --install leaves them out"
 binary=$unpacked/usr/bin/ondaro
 file -b "$binary" | grep -q ', stripped' || fail "the binary is not stripped: $(file -b "$binary")"
 pass "the binary is stripped"
