@@ -34,8 +34,11 @@
 #include "raster_oracle.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <span>
 #include <utility>
@@ -45,8 +48,42 @@ namespace oracle {
 
 namespace {
 
-// A whole number of any size, as a sign and base 2^32 digits, least
-// significant first, without leading zeros.
+// Base 2^32 digits, least significant first, in room for 1280 bits: the
+// largest numbers here, squares of the distance between the largest and
+// the smallest float, take some 600.
+class Digits {
+public:
+    static constexpr std::size_t Room = 40;
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    std::uint32_t operator[](std::size_t i) const { return digits_[i]; }
+    std::uint32_t back() const { return digits_[size_ - 1]; }
+    void pop_back() { --size_; }
+    void push_back(std::uint32_t d)
+    {
+        if (size_ == Room) {
+            std::fprintf(stderr, "oracle: a number too large for its room\n");
+            std::abort();
+        }
+        digits_[size_++] = d;
+    }
+    void assign(std::size_t n, std::uint32_t d)
+    {
+        size_ = 0;
+        for (std::size_t i = 0; i < n; ++i)
+            push_back(d);
+    }
+    const std::uint32_t* begin() const { return digits_.data(); }
+    const std::uint32_t* end() const { return digits_.data() + size_; }
+
+private:
+    std::array<std::uint32_t, Room> digits_;
+    std::size_t size_ = 0;
+};
+
+// A whole number of any size that fits, as a sign and digits without
+// leading zeros.
 class Integer {
 public:
     Integer() = default;
@@ -84,6 +121,16 @@ public:
         return r;
     }
 
+    // How many times 2 divides this; 0 for 0.
+    int twos() const
+    {
+        int n = 0;
+        for (std::size_t i = 0; i < digits_.size(); ++i, n += 32)
+            if (digits_[i] != 0)
+                return n + std::countr_zero(digits_[i]);
+        return 0;
+    }
+
     // This divided by 2^bits, rounded towards 0.
     Integer shiftedDown(int bits) const
     {
@@ -119,7 +166,7 @@ public:
     {
         if (a.digits_.empty() || b.digits_.empty())
             return Integer();
-        std::vector<std::uint64_t> sum(a.digits_.size() + b.digits_.size() + 1, 0);
+        std::array<std::uint64_t, 2 * Digits::Room + 1> sum {};
         for (std::size_t i = 0; i < a.digits_.size(); ++i) {
             std::uint64_t carry = 0;
             for (std::size_t j = 0; j < b.digits_.size(); ++j) {
@@ -134,8 +181,11 @@ public:
             }
         }
         Integer r;
-        for (std::uint64_t d : sum)
-            r.digits_.push_back(static_cast<std::uint32_t>(d));
+        std::size_t top = a.digits_.size() + b.digits_.size();
+        while (top > 0 && sum[top - 1] == 0)
+            --top;
+        for (std::size_t k = 0; k < top; ++k)
+            r.digits_.push_back(static_cast<std::uint32_t>(sum[k]));
         r.trim();
         r.negative_ = a.negative_ != b.negative_;
         return r;
@@ -200,7 +250,7 @@ private:
     }
 
     bool negative_ = false;
-    std::vector<std::uint32_t> digits_;
+    Digits digits_;
 };
 
 // A dyadic rational, mantissa * 2^exponent, exactly.
@@ -213,8 +263,7 @@ public:
         int e = 0;
         const double fraction = std::frexp(value, &e); // value = fraction * 2^e, 0.5 <= |fraction| < 1
         const double whole = std::ldexp(std::abs(fraction), 64); // a whole number below 2^64
-        mantissa_ = Integer(static_cast<std::uint64_t>(whole), value < 0);
-        exponent_ = e - 64;
+        *this = Exact(Integer(static_cast<std::uint64_t>(whole), value < 0), e - 64);
     }
     static Exact of(long long n) { return Exact(static_cast<double>(n)); } // |n| < 2^53 here
 
@@ -244,7 +293,13 @@ public:
     }
 
 private:
-    Exact(Integer mantissa, int exponent) : mantissa_(std::move(mantissa)), exponent_(exponent) { }
+    // Kept with an odd mantissa, as short as it goes.
+    Exact(Integer mantissa, int exponent)
+    {
+        const int twos = mantissa.twos();
+        mantissa_ = mantissa.shiftedDown(twos);
+        exponent_ = exponent + twos;
+    }
 
     Integer mantissa_;
     int exponent_ = 0;
@@ -378,30 +433,40 @@ Mask circle(int width, int height, rt::PointF centre, double radius, const rt::r
     const Exact halfWidth = Exact::of(w) * half();
     const Exact outer = r + halfWidth, inner = r - halfWidth;
     const bool hollow = halfWidth < r;
-    const Exact near(std::floor(centre.x)); // the column whose centre is nearest cx
+    const Exact outer2 = outer * outer, inner2 = inner * inner, r2 = r * r;
+    const double near = std::floor(centre.x); // the column whose centre is nearest cx
+    // Only columns within the outer radius of the centre, and one more, can
+    // own a pixel; the bounds worked out in double, widened for rounding.
+    const long double reach = std::abs(static_cast<long double>(radius)) + w;
+    const long double slack = 2 + 1e-15L * (std::abs(static_cast<long double>(centre.x)) + reach);
+    const int first = static_cast<int>(std::clamp<long double>(std::floor(centre.x - reach - slack), -1, width));
+    const int last = static_cast<int>(std::clamp<long double>(std::floor(centre.x + reach + slack), -1, width));
 
     for (int y = 0; y < height; ++y) {
         const Exact dy = Exact::of(y) + half() - cy, dy2 = dy * dy;
-        if (outer * outer < dy2)
+        if (outer2 < dy2)
             continue; // the outer disk misses the row
         auto distance2 = [&](const Exact& px) { return (px - cx) * (px - cx) + dy2; };
-        auto inDisk = [&](const Exact& column) { return distance2(column + half()) <= outer * outer; };
-        auto inHole = [&](const Exact& column) { return hollow && distance2(column + half()) < inner * inner; };
-        if (!inDisk(near)) {
+        auto inDisk = [&](const Exact& d2) { return d2 <= outer2; };
+        auto inHole = [&](const Exact& d2) { return hollow && d2 < inner2; };
+        const Exact nearD2 = distance2(Exact(near) + half());
+        if (!inDisk(nearD2)) {
             // No pixel centre of the row in the disk: the pixel under the centre.
-            if (std::floor(centre.x) >= 0 && std::floor(centre.x) < width)
-                mask.set(static_cast<int>(std::floor(centre.x)), y, Ink::Yes);
+            if (near >= 0 && near < width)
+                mask.set(static_cast<int>(near), y, Ink::Yes);
             continue;
         }
-        // Columns -1 to width: the image and one beside it on each side.
+        // Columns first to last, the image's and one beside it on each side
+        // at most.
         std::vector<bool> ring(static_cast<std::size_t>(width) + 2);
-        auto inRing = [&](int x) { return ring[static_cast<std::size_t>(x + 1)]; };
-        for (int x = -1; x <= width; ++x) {
-            ring[static_cast<std::size_t>(x + 1)] = inDisk(Exact::of(x)) && !inHole(Exact::of(x));
+        auto inRing = [&](int x) { return x >= first && x <= last && ring[static_cast<std::size_t>(x + 1)]; };
+        for (int x = first; x <= last; ++x) {
+            const Exact d2 = distance2(Exact::of(x) + half());
+            ring[static_cast<std::size_t>(x + 1)] = inDisk(d2) && !inHole(d2);
             if (x >= 0 && x < width && inRing(x))
                 mask.set(x, y, Ink::Yes);
         }
-        if (!inHole(near))
+        if (!inHole(nearD2))
             continue;
         // Through the hole: where a side of the ring holds no pixel centre,
         // the pixel holding the circle's crossing of the row on that side.
@@ -409,21 +474,22 @@ Mask circle(int width, int height, rt::PointF centre, double radius, const rt::r
         // outside the circle, and at or before the right one when x <= cx or
         // x lies on or inside it. A side's pixel centres nearest its
         // crossing lie in the columns next to the crossing's.
-        std::vector<bool> beforeLeft, beforeRight; // for x = 0 to width
-        for (int x = 0; x <= width; ++x) {
-            const Exact ex = Exact::of(x);
-            beforeLeft.push_back(ex <= cx && r * r <= distance2(ex));
-            beforeRight.push_back(ex <= cx || distance2(ex) <= r * r);
+        std::vector<bool> beforeLeft, beforeRight; // for x = first to last + 1
+        for (int x = first; x <= last + 1; ++x) {
+            const Exact ex = Exact::of(x), d2 = distance2(ex);
+            beforeLeft.push_back(ex <= cx && r2 <= d2);
+            beforeRight.push_back(ex <= cx || d2 <= r2);
         }
-        for (int x = 0; x < width; ++x) {
+        for (int x = std::max(first, 0); x <= std::min(last, width - 1); ++x) {
             bool leftHeld = false, rightHeld = false;
             for (int n = x - 1; n <= x + 1; ++n) {
-                leftHeld = leftHeld || (Exact::of(n) < near && inRing(n));
-                rightHeld = rightHeld || (near < Exact::of(n) && inRing(n));
+                leftHeld = leftHeld || (n < near && inRing(n));
+                rightHeld = rightHeld || (n > near && inRing(n));
             }
-            if (beforeLeft[x] && !beforeLeft[x + 1] && !leftHeld)
+            const std::size_t i = static_cast<std::size_t>(x - first);
+            if (beforeLeft[i] && !beforeLeft[i + 1] && !leftHeld)
                 mask.set(x, y, Ink::Yes);
-            if (beforeRight[x] && !beforeRight[x + 1] && !rightHeld)
+            if (beforeRight[i] && !beforeRight[i + 1] && !rightHeld)
                 mask.set(x, y, Ink::Yes);
         }
     }

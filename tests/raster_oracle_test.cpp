@@ -11,6 +11,7 @@
 #include "core/drawing/raster.h"
 #include "raster_oracle.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -201,9 +202,11 @@ int main()
         { "circles ink exactly the pixels they own", circlesArePixelsTheyOwn },
     };
     for (const auto& [name, run] : tests) {
-        const int before = failures;
+        const int before = failures, shapesBefore = shapes;
+        const auto start = std::chrono::steady_clock::now();
         run();
-        std::printf("%s: %s\n", failures == before ? "PASS" : "FAIL", name);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        std::printf("%s: %s (%d shapes, %.1f s)\n", failures == before ? "PASS" : "FAIL", name, shapes - shapesBefore, took.count());
     }
     std::printf("%d shapes checked, %d wrong\n", shapes, failures);
     return failures == 0 ? 0 : 1;
