@@ -10,11 +10,14 @@
 // the same colours pixel for pixel, and turns into 32 bits exactly when its
 // shapes bring a 257th colour. Every line is also drawn by the stamping
 // rasteriser that the runs across wide lines replaced, into a 32-bit image of
-// its own: the same pixels, the same rectangle.
+// its own: the same pixels, the same rectangle. The first shape of each input
+// is also drawn alone, and every pixel checked against the pixels the shape
+// owns as the exact oracle in tests/ works them out.
 
 #include "input.h"
 
 #include "core/drawing/raster.h"
+#include "tests/raster_oracle.h"
 #include "tests/reference_raster.h"
 
 #include <cmath>
@@ -57,6 +60,17 @@ bool cornerIs(const rt::Image& image, const rt::Image& corner)
             if (image.pixel(x, y) != corner.pixel(x, y))
                 return false;
     return true;
+}
+
+// The pixels of a shape drawn alone on a blank image are those it owns.
+void requireOwned(const rt::Image& alone, const oracle::Mask& owned, rt::Rgb ink)
+{
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            const oracle::Ink want = owned.at(x, y);
+            if (want != oracle::Ink::Either)
+                require((alone.pixel(x, y) == ink) == (want == oracle::Ink::Yes), "a shape inks a pixel it does not own, or misses one it does");
+        }
 }
 
 // Every pixel that changed lies within `touched`.
@@ -104,6 +118,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rt::raster::circle(stamped, { a, b }, c, pen); // circles are drawn the one way
             require(rt::raster::circle(indexed, { a, b }, c, pen) == touched,
                 "a circle reports other pixels in 8 bits");
+        }
+        if (shapes == 0) {
+            rt::Image alone = blank(width, height);
+            if (kind % 2 == 0) {
+                rt::raster::line(alone, { a, b }, { c, d }, pen);
+                requireOwned(alone, oracle::line(width, height, { a, b }, { c, d }, pen), pen.colour);
+            } else {
+                rt::raster::circle(alone, { a, b }, c, pen);
+                requireOwned(alone, oracle::circle(width, height, { a, b }, c, pen), pen.colour);
+            }
         }
         if (!touched.empty())
             colours.insert(pen.colour);
