@@ -109,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a line reports other pixels in 8 bits");
             require(reference::line(stamped, { a, b }, { c, d }, pen) == touched,
                 "a line reports other pixels than the stamping rasteriser");
-            if (pen.style != 5 && a >= 0 && a < width && b >= 0 && b < height && std::isfinite(c) && std::isfinite(d))
+            if (pen.style != rt::StyleTransparent && a >= 0 && a < width && b >= 0 && b < height && std::isfinite(c) && std::isfinite(d))
                 require(small.pixel(static_cast<int>(std::floor(a)), static_cast<int>(std::floor(b))) == pen.colour,
                     "a line's first end pixel inside the image is not inked");
         } else {
