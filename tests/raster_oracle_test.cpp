@@ -10,6 +10,7 @@
 
 #include "core/drawing/raster.h"
 #include "raster_oracle.h"
+#include "seeded_random.h"
 
 #include <chrono>
 #include <cmath>
@@ -79,31 +80,17 @@ void circle(int width, int height, rt::PointF centre, double radius, const Pen& 
     compare(image, touched, oracle::circle(width, height, centre, radius, pen), describe("circle", centre, {}, radius, pen));
 }
 
-// The same numbers on every machine.
-class Random {
-public:
-    std::uint32_t next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<std::uint32_t>(state_ >> 32);
+// A coordinate in [lo, hi): a quarter of them on the pixel grid, a quarter
+// on half pixels.
+double coordinate(test::SeededRandom& random, double lo, double hi)
+{
+    const double c = random.between(lo, hi);
+    switch (random.next() % 4) {
+    case 0: return std::round(c);
+    case 1: return std::floor(c) + 0.5;
+    default: return c;
     }
-    double between(double lo, double hi) { return lo + (hi - lo) * (next() / 4294967296.0); }
-    // A quarter of them on the pixel grid, a quarter on half pixels.
-    double coordinate(double lo, double hi)
-    {
-        const double c = between(lo, hi);
-        switch (next() % 4) {
-        case 0: return std::round(c);
-        case 1: return std::floor(c) + 0.5;
-        default: return c;
-        }
-    }
-
-private:
-    std::uint64_t state_ = 0x2545F4914F6CDD1Du;
-};
+}
 
 struct Segment {
     rt::PointF from, to;
@@ -146,10 +133,10 @@ void linesArePixelsTheyOwn()
                 }
     }
     // At random on a small image, most of them crossing it, every style.
-    Random random;
+    test::SeededRandom random(0x2545F4914F6CDD1Du);
     for (int i = 0; i < 400; ++i) {
-        const rt::PointF from { random.coordinate(-10, 50), random.coordinate(-10, 40) };
-        const rt::PointF to { random.coordinate(-10, 50), random.coordinate(-10, 40) };
+        const rt::PointF from { coordinate(random, -10, 50), coordinate(random, -10, 40) };
+        const rt::PointF to { coordinate(random, -10, 50), coordinate(random, -10, 40) };
         const int pen = 1 + static_cast<int>(random.next() % 17);
         line(40, 30, from, to, { pen, static_cast<std::int16_t>(random.next() % 7), ink });
     }
@@ -184,10 +171,10 @@ void circlesArePixelsTheyOwn()
     circle(48, 36, { -5e6, 18 }, 5e6 + 25, { 1, rt::StyleSolid, ink });
     circle(48, 36, { 24.5, 18.5 }, -7, { 3, rt::StyleSolid, ink }); // drawn at its size
     // At random.
-    Random random;
+    test::SeededRandom random(0x2545F4914F6CDD1Du);
     for (int i = 0; i < 150; ++i) {
-        const rt::PointF centre { random.coordinate(-10, 50), random.coordinate(-10, 40) };
-        const double radius = random.coordinate(0, 30);
+        const rt::PointF centre { coordinate(random, -10, 50), coordinate(random, -10, 40) };
+        const double radius = coordinate(random, 0, 30);
         const int pen = 1 + static_cast<int>(random.next() % 8);
         circle(40, 30, centre, radius, { pen, static_cast<std::int16_t>(random.next() % 7), ink });
     }
