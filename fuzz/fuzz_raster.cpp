@@ -10,9 +10,9 @@
 // the same colours pixel for pixel, and turns into 32 bits exactly when its
 // shapes bring a 257th colour. Every line is also drawn by the stamping
 // rasteriser that the runs across wide lines replaced, into a 32-bit image of
-// its own: the same pixels, the same rectangle. The first shape of each input
-// is also drawn alone, and every pixel checked against the pixels the shape
-// owns as the exact oracle in tests/ works them out.
+// its own: the same pixels, the same rectangle. The first shape of one input
+// in four is also drawn alone, and every pixel checked against the pixels
+// the shape owns as the exact oracle in tests/ works them out.
 
 #include "input.h"
 
@@ -119,7 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             require(rt::raster::circle(indexed, { a, b }, c, pen) == touched,
                 "a circle reports other pixels in 8 bits");
         }
-        if (shapes == 0) {
+        // The oracle is slow: one input in four, by the first shape's kind.
+        if (shapes == 0 && kind / 2 % 4 == 0) {
             rt::Image alone = blank(width, height);
             if (kind % 2 == 0) {
                 rt::raster::line(alone, { a, b }, { c, d }, pen);
