@@ -10,11 +10,14 @@
 // the same colours pixel for pixel, and turns into 32 bits exactly when its
 // shapes bring a 257th colour. Every line is also drawn by the stamping
 // rasteriser that the runs across wide lines replaced, into a 32-bit image of
-// its own: the same pixels, the same rectangle.
+// its own: the same pixels, the same rectangle. The first shape of one input
+// in four is also drawn alone, and every pixel checked against the pixels
+// the shape owns as the exact oracle in tests/ works them out.
 
 #include "input.h"
 
 #include "core/drawing/raster.h"
+#include "tests/raster_oracle.h"
 #include "tests/reference_raster.h"
 
 #include <cmath>
@@ -59,6 +62,17 @@ bool cornerIs(const rt::Image& image, const rt::Image& corner)
     return true;
 }
 
+// The pixels of a shape drawn alone on a blank image are those it owns.
+void requireOwned(const rt::Image& alone, const oracle::Mask& owned, rt::Rgb ink)
+{
+    for (int y = 0; y < alone.height(); ++y)
+        for (int x = 0; x < alone.width(); ++x) {
+            const oracle::Ink want = owned.at(x, y);
+            if (want != oracle::Ink::Either)
+                require((alone.pixel(x, y) == ink) == (want == oracle::Ink::Yes), "a shape inks a pixel it does not own, or misses one it does");
+        }
+}
+
 // Every pixel that changed lies within `touched`.
 void requireWithin(const rt::Image& before, const rt::Image& after, const rt::PixelRect& touched)
 {
@@ -95,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 "a line reports other pixels in 8 bits");
             require(reference::line(stamped, { a, b }, { c, d }, pen) == touched,
                 "a line reports other pixels than the stamping rasteriser");
-            if (pen.style != 5 && a >= 0 && a < width && b >= 0 && b < height && std::isfinite(c) && std::isfinite(d))
+            if (pen.style != rt::StyleTransparent && a >= 0 && a < width && b >= 0 && b < height && std::isfinite(c) && std::isfinite(d))
                 require(small.pixel(static_cast<int>(std::floor(a)), static_cast<int>(std::floor(b))) == pen.colour,
                     "a line's first end pixel inside the image is not inked");
         } else {
@@ -104,6 +118,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             rt::raster::circle(stamped, { a, b }, c, pen); // circles are drawn the one way
             require(rt::raster::circle(indexed, { a, b }, c, pen) == touched,
                 "a circle reports other pixels in 8 bits");
+        }
+        // The oracle is slow: one input in four, by the first shape's kind.
+        if (shapes == 0 && kind / 2 % 4 == 0) {
+            rt::Image alone = blank(width, height);
+            if (kind % 2 == 0) {
+                rt::raster::line(alone, { a, b }, { c, d }, pen);
+                requireOwned(alone, oracle::line(width, height, { a, b }, { c, d }, pen), pen.colour);
+            } else {
+                rt::raster::circle(alone, { a, b }, c, pen);
+                requireOwned(alone, oracle::circle(width, height, { a, b }, c, pen), pen.colour);
+            }
         }
         if (!touched.empty())
             colours.insert(pen.colour);

@@ -10,6 +10,7 @@
 #include "core/drawing/picture.h"
 #include "core/drawing/raster.h"
 #include "reference_raster.h"
+#include "seeded_random.h"
 
 #include <cmath>
 #include <cstdint>
@@ -120,22 +121,6 @@ std::vector<Segment> windowLines()
     return lines;
 }
 
-// A small generator of its own, the same numbers on every machine.
-class Random {
-public:
-    std::uint32_t next()
-    {
-        state_ ^= state_ << 13;
-        state_ ^= state_ >> 7;
-        state_ ^= state_ << 17;
-        return static_cast<std::uint32_t>(state_ >> 32);
-    }
-    double between(double lo, double hi) { return lo + (hi - lo) * (next() / 4294967296.0); }
-
-private:
-    std::uint64_t state_ = 0x9E3779B97F4A7C15u;
-};
-
 void wideLinesAreThePixelsOfTheStampingRasteriser()
 {
     const std::vector<Segment> lines = windowLines();
@@ -161,7 +146,7 @@ void wideLinesAreThePixelsOfTheStampingRasteriser()
     }
     // And lines at random on a small image, most of them crossing it.
     Differential d(40, 30);
-    Random random;
+    test::SeededRandom random(0x9E3779B97F4A7C15u);
     for (int i = 0; i < 20000; ++i) {
         const rt::PointF from { random.between(-20, 60), random.between(-20, 50) };
         const rt::PointF to { random.between(-20, 60), random.between(-20, 50) };

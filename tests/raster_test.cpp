@@ -132,7 +132,7 @@ void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen()
     QFETCH(int, width);
     QFETCH(QRect, covered);
     rt::Image image = blank();
-    const QRect touched = line(image, from, to, Pen { width, 0, ink });
+    const QRect touched = line(image, from, to, Pen { width, rt::StyleSolid, ink });
     QCOMPARE(inkedRect(image), covered);
     QCOMPARE(count(image), covered.width() * covered.height()); // solid, no holes
     QCOMPARE(touched, covered);
@@ -141,7 +141,7 @@ void RasterTest::linesCoverBothEndPixelsAndAStampAsWideAsThePen()
 void RasterTest::aSlantedThinLineHasOnePixelPerColumn()
 {
     rt::Image image = blank();
-    line(image, QPointF(0, 0), QPointF(60, 20), Pen { 1, 0, ink });
+    line(image, QPointF(0, 0), QPointF(60, 20), Pen { 1, rt::StyleSolid, ink });
     for (int x = 0; x <= 60; ++x) {
         int inColumn = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -155,11 +155,11 @@ void RasterTest::patternedStylesLeaveGapsAndTransparentDrawsNothing_data()
 {
     QTest::addColumn<int>("style");
     QTest::addColumn<int>("inkedOf60");
-    QTest::newRow("solid") << 0 << 60;
-    QTest::newRow("dash: 6 on, 2 off") << 1 << 46; // seven whole dashes and a part
-    QTest::newRow("dot: 1 on, 2 off") << 2 << 20;
-    QTest::newRow("transparent") << 5 << 0;
-    QTest::newRow("inside solid") << 6 << 60;
+    QTest::newRow("solid") << int(rt::StyleSolid) << 60;
+    QTest::newRow("dash: 6 on, 2 off") << int(rt::StyleDash) << 46; // seven whole dashes and a part
+    QTest::newRow("dot: 1 on, 2 off") << int(rt::StyleDot) << 20;
+    QTest::newRow("transparent") << int(rt::StyleTransparent) << 0;
+    QTest::newRow("inside solid") << int(rt::StyleInsideSolid) << 60;
 }
 
 void RasterTest::patternedStylesLeaveGapsAndTransparentDrawsNothing()
@@ -176,7 +176,7 @@ void RasterTest::patternedStylesLeaveGapsAndTransparentDrawsNothing()
 void RasterTest::aThinCircleIsAClosedRingAtItsRadius()
 {
     rt::Image image = blank();
-    circle(image, QPointF(50.5, 40.5), 30, Pen { 1, 0, ink });
+    circle(image, QPointF(50.5, 40.5), 30, Pen { 1, rt::StyleSolid, ink });
     QCOMPARE(inkedRect(image), QRect(20, 10, 61, 61));
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
@@ -199,7 +199,7 @@ void RasterTest::aThinCircleIsAClosedRingAtItsRadius()
 void RasterTest::aWideCircleIsARingAsWideAsThePen()
 {
     rt::Image image = blank();
-    circle(image, QPointF(50, 40), 20, Pen { 2, 0, ink });
+    circle(image, QPointF(50, 40), 20, Pen { 2, rt::StyleSolid, ink });
     // Along the level radius through the centre: two pixels of ink each side.
     QVERIFY(inked(image, 69, 39) && inked(image, 70, 39) && !inked(image, 68, 39) && !inked(image, 71, 39));
     QVERIFY(inked(image, 29, 39) && inked(image, 30, 39) && !inked(image, 28, 39) && !inked(image, 31, 39));
@@ -209,7 +209,7 @@ void RasterTest::aWideCircleIsARingAsWideAsThePen()
 void RasterTest::tinyCirclesAreDots()
 {
     rt::Image image = blank();
-    const QRect touched = circle(image, QPointF(40, 30.5), 1, Pen { 2, 0, ink });
+    const QRect touched = circle(image, QPointF(40, 30.5), 1, Pen { 2, rt::StyleSolid, ink });
     QCOMPARE(touched, inkedRect(image));
     QVERIFY(touched.width() <= 5 && touched.height() <= 5); // ink reaches 2 pixels from the centre
     QVERIFY(touched.contains(40, 30));
@@ -221,9 +221,9 @@ void RasterTest::shapesFarOutsideTheImageAreClippedQuickly()
     rt::Image image = blank();
     QElapsedTimer timer;
     timer.start();
-    line(image, QPointF(-1e9, 10), QPointF(1e9, 10), Pen { 2, 0, ink });
-    circle(image, QPointF(-5e6, 40), 5e6 + 50, Pen { 1, 0, ink }); // its rim crosses column 49 or 50
-    QCOMPARE(line(image, QPointF(-500, -500), QPointF(-400, -400), Pen { 1, 0, ink }), QRect());
+    line(image, QPointF(-1e9, 10), QPointF(1e9, 10), Pen { 2, rt::StyleSolid, ink });
+    circle(image, QPointF(-5e6, 40), 5e6 + 50, Pen { 1, rt::StyleSolid, ink }); // its rim crosses column 49 or 50
+    QCOMPARE(line(image, QPointF(-500, -500), QPointF(-400, -400), Pen { 1, rt::StyleSolid, ink }), QRect());
     QVERIFY(timer.elapsed() < 1000);
     QVERIFY(inked(image, 0, 10) && inked(image, 99, 10));
     QVERIFY(inked(image, 49, 40) || inked(image, 50, 40));
@@ -232,12 +232,12 @@ void RasterTest::shapesFarOutsideTheImageAreClippedQuickly()
 void RasterTest::aCircleDrawnAgainAfterOthersIsTheSame()
 {
     rt::Image first = blank();
-    circle(first, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
+    circle(first, QPointF(50, 40.5), 25, Pen { 2, rt::StyleSolid, ink });
     rt::Image again = blank();
     for (int i = 0; i < 20; ++i) // more circles than are remembered
-        circle(again, QPointF(10 + i, 10), 3 + i % 3, Pen { 1, 0, 0xFFFF0000 });
+        circle(again, QPointF(10 + i, 10), 3 + i % 3, Pen { 1, rt::StyleSolid, 0xFFFF0000 });
     again = blank();
-    circle(again, QPointF(50, 40.5), 25, Pen { 2, 0, ink });
+    circle(again, QPointF(50, 40.5), 25, Pen { 2, rt::StyleSolid, ink });
     QCOMPARE(test::toQImage(again), test::toQImage(first));
 }
 
@@ -248,7 +248,7 @@ void RasterTest::aCircleDrawnAgainAfterOthersIsTheSame()
 void RasterTest::aNearlyUprightLineFromFarAwayInksItsColumnAtWidth13()
 {
     rt::Image image = blank();
-    line(image, QPointF(5.6e-40f, 3.85e37f), QPointF(9.4e-38f, -2.0e38f), Pen { 13, 0, ink });
+    line(image, QPointF(5.6e-40f, 3.85e37f), QPointF(9.4e-38f, -2.0e38f), Pen { 13, rt::StyleSolid, ink });
     // The line runs inside column 0; the round stamp reaches 6 pixels on.
     QCOMPARE(inkedRect(image), QRect(0, 0, 7, 80));
     QCOMPARE(count(image), 7 * 80);
@@ -257,7 +257,7 @@ void RasterTest::aNearlyUprightLineFromFarAwayInksItsColumnAtWidth13()
 void RasterTest::anUprightLineBetweenFarEndsInksEveryRow()
 {
     rt::Image image = blank();
-    const QRect touched = line(image, QPointF(50.5, -1e19), QPointF(50.5, 1e19), Pen { 1, 0, ink });
+    const QRect touched = line(image, QPointF(50.5, -1e19), QPointF(50.5, 1e19), Pen { 1, rt::StyleSolid, ink });
     QCOMPARE(inkedRect(image), QRect(50, 0, 1, 80));
     QCOMPARE(count(image), 80);
     QCOMPARE(touched, QRect(50, 0, 1, 80));
@@ -280,9 +280,9 @@ void RasterTest::anEndInsideKeepsItsPixelAndALineToItHowFarTheOtherEnd()
         rt::Image image = blank();
         const QPointF inside(10.25, 20.75);
         if (backwards)
-            line(image, far, inside, Pen { 1, 0, ink });
+            line(image, far, inside, Pen { 1, rt::StyleSolid, ink });
         else
-            line(image, inside, far, Pen { 1, 0, ink });
+            line(image, inside, far, Pen { 1, rt::StyleSolid, ink });
         QVERIFY(inked(image, 10, 20));
         // From the end pixel a path of ink, one pixel a step, leaves the image.
         QPoint at(10, 20);
@@ -337,8 +337,8 @@ void RasterTest::aFarLineDrawsThePixelsOfTheSameLineDrawnNear()
     QFETCH(QPointF, farTo);
     QFETCH(int, width);
     rt::Image nearImage = blank(), farImage = blank();
-    line(nearImage, nearFrom, nearTo, Pen { width, 0, ink });
-    line(farImage, farFrom, farTo, Pen { width, 0, ink });
+    line(nearImage, nearFrom, nearTo, Pen { width, rt::StyleSolid, ink });
+    line(farImage, farFrom, farTo, Pen { width, rt::StyleSolid, ink });
     QVERIFY(count(nearImage) > 50);
     QCOMPARE(test::toQImage(farImage), test::toQImage(nearImage));
 }
@@ -350,7 +350,7 @@ void RasterTest::aFarEndTipsAPixelCentreThatALineWouldHitExactlyToOneSide()
     // corner, where a slope of exactly one half would meet it. Only exact
     // arithmetic sees the hair, 2^-102 of a pixel.
     rt::Image image = blank();
-    line(image, QPointF(0.5, 0.5), QPointF(std::ldexp(1.0, 100), std::ldexp(1.0, 99)), Pen { 1, 0, ink });
+    line(image, QPointF(0.5, 0.5), QPointF(std::ldexp(1.0, 100), std::ldexp(1.0, 99)), Pen { 1, rt::StyleSolid, ink });
     for (int x = 0; x < image.width(); ++x)
         QVERIFY2(inked(image, x, x / 2), qPrintable(QString("column %1").arg(x)));
     QCOMPARE(count(image), image.width());
@@ -383,7 +383,7 @@ void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt()
     QFETCH(int, width);
     QFETCH(QRect, covered);
     rt::Image image = blank();
-    const QRect touched = circle(image, centre, radius, Pen { width, 0, ink });
+    const QRect touched = circle(image, centre, radius, Pen { width, rt::StyleSolid, ink });
     QCOMPARE(inkedRect(image), covered);
     QCOMPARE(count(image), covered.width() * covered.height());
     QCOMPARE(touched, covered);
@@ -392,15 +392,15 @@ void RasterTest::aHugeCircleDrawsItsRimWhereExactArithmeticPutsIt()
 void RasterTest::hugeAndNonsensicalPenWidthsAreDrawnAsTheWidestPenOrThinnest()
 {
     rt::Image widest = blank(), huge = blank(), thinnest = blank(), negative = blank();
-    line(widest, QPointF(20, 40), QPointF(80, 40), Pen { 16, 0, ink });
-    line(huge, QPointF(20, 40), QPointF(80, 40), Pen { 32767, 0, ink });
-    line(thinnest, QPointF(20, 40), QPointF(80, 40), Pen { 1, 0, ink });
-    line(negative, QPointF(20, 40), QPointF(80, 40), Pen { INT_MIN, 0, ink });
+    line(widest, QPointF(20, 40), QPointF(80, 40), Pen { 16, rt::StyleSolid, ink });
+    line(huge, QPointF(20, 40), QPointF(80, 40), Pen { 32767, rt::StyleSolid, ink });
+    line(thinnest, QPointF(20, 40), QPointF(80, 40), Pen { 1, rt::StyleSolid, ink });
+    line(negative, QPointF(20, 40), QPointF(80, 40), Pen { INT_MIN, rt::StyleSolid, ink });
     QCOMPARE(test::toQImage(huge), test::toQImage(widest));
     QCOMPARE(test::toQImage(negative), test::toQImage(thinnest));
     rt::Image wideCircle = blank(), hugeCircle = blank();
-    circle(wideCircle, QPointF(50, 40), 20, Pen { 16, 1, ink });
-    circle(hugeCircle, QPointF(50, 40), 20, Pen { INT_MAX, 1, ink });
+    circle(wideCircle, QPointF(50, 40), 20, Pen { 16, rt::StyleDash, ink });
+    circle(hugeCircle, QPointF(50, 40), 20, Pen { INT_MAX, rt::StyleDash, ink });
     QCOMPARE(test::toQImage(hugeCircle), test::toQImage(wideCircle));
 }
 
@@ -413,7 +413,7 @@ void RasterTest::shapesWithTheLargestFloatsAreSafeAndQuick()
     timer.start();
     for (float a : values)
         for (float b : values)
-            for (std::int16_t style : { 0, 2 }) {
+            for (std::int16_t style : { rt::StyleSolid, rt::StyleDot }) {
                 line(image, QPointF(a, b), QPointF(b, -a), Pen { 16, style, ink });
                 circle(image, QPointF(a, 40), b, Pen { 16, style, ink });
                 circle(image, QPointF(50, b), a, Pen { 2, style, ink });
@@ -431,17 +431,17 @@ void RasterTest::aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One_d
     QTest::addColumn<QPointF>("to"); // or the radius, as x
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("style");
-    QTest::newRow("thin slanted line") << false << QPointF(3.2, 5.7) << QPointF(90.1, 61.4) << 1 << 0;
-    QTest::newRow("dashed line, 5 wide") << false << QPointF(10, 70) << QPointF(85, 12.5) << 5 << 1;
-    QTest::newRow("dash-dot-dot upright line, 3 wide") << false << QPointF(40.5, 2) << QPointF(40.5, 78) << 3 << 4;
-    QTest::newRow("widest line, out past both sides") << false << QPointF(-20, 10) << QPointF(130, 70) << 16 << 0;
-    QTest::newRow("thin circle") << true << QPointF(50.5, 40.5) << QPointF(30, 0) << 1 << 0;
-    QTest::newRow("dotted circle, 4 wide") << true << QPointF(50, 40) << QPointF(20, 0) << 4 << 2;
-    QTest::newRow("dash-dot circle cut by a corner") << true << QPointF(95, 5) << QPointF(30, 0) << 3 << 3;
-    QTest::newRow("inside solid circle, 7 wide") << true << QPointF(30, 60) << QPointF(12.5, 0) << 7 << 6;
-    QTest::newRow("transparent line") << false << QPointF(0, 0) << QPointF(99, 79) << 1 << 5;
-    QTest::newRow("line wholly outside") << false << QPointF(-500, -500) << QPointF(-400, -40) << 2 << 0;
-    QTest::newRow("circle wholly outside") << true << QPointF(300, 40) << QPointF(50, 0) << 1 << 0;
+    QTest::newRow("thin slanted line") << false << QPointF(3.2, 5.7) << QPointF(90.1, 61.4) << 1 << int(rt::StyleSolid);
+    QTest::newRow("dashed line, 5 wide") << false << QPointF(10, 70) << QPointF(85, 12.5) << 5 << int(rt::StyleDash);
+    QTest::newRow("dash-dot-dot upright line, 3 wide") << false << QPointF(40.5, 2) << QPointF(40.5, 78) << 3 << int(rt::StyleDashDotDot);
+    QTest::newRow("widest line, out past both sides") << false << QPointF(-20, 10) << QPointF(130, 70) << 16 << int(rt::StyleSolid);
+    QTest::newRow("thin circle") << true << QPointF(50.5, 40.5) << QPointF(30, 0) << 1 << int(rt::StyleSolid);
+    QTest::newRow("dotted circle, 4 wide") << true << QPointF(50, 40) << QPointF(20, 0) << 4 << int(rt::StyleDot);
+    QTest::newRow("dash-dot circle cut by a corner") << true << QPointF(95, 5) << QPointF(30, 0) << 3 << int(rt::StyleDashDot);
+    QTest::newRow("inside solid circle, 7 wide") << true << QPointF(30, 60) << QPointF(12.5, 0) << 7 << int(rt::StyleInsideSolid);
+    QTest::newRow("transparent line") << false << QPointF(0, 0) << QPointF(99, 79) << 1 << int(rt::StyleTransparent);
+    QTest::newRow("line wholly outside") << false << QPointF(-500, -500) << QPointF(-400, -40) << 2 << int(rt::StyleSolid);
+    QTest::newRow("circle wholly outside") << true << QPointF(300, 40) << QPointF(50, 0) << 1 << int(rt::StyleSolid);
 }
 
 void RasterTest::aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One()
@@ -456,7 +456,7 @@ void RasterTest::aShapeInAnIndexedImageHasTheColoursOfTheSameShapeInAnRgb32One()
     // A colour in the table already, the shape in a new one, then the shape
     // again, moved, in the colour already there.
     auto draw = [&](rt::Image& image) {
-        line(image, QPointF(0, 40), QPointF(99, 45), Pen { 3, 0, red });
+        line(image, QPointF(0, 40), QPointF(99, 45), Pen { 3, rt::StyleSolid, red });
         const Pen pen { width, static_cast<std::int16_t>(style), green };
         QRect touched = isCircle ? circle(image, from, to.x(), pen) : line(image, from, to, pen);
         const QPointF by(7, 3);
@@ -485,9 +485,9 @@ void RasterTest::anIndexedImageTurnsInto32BitsAtIts257thColourWithEveryPixelKept
     auto colour = [](int i) { return qRgba(0x11, i / 256, i % 256, i % 2 ? 0xFF : 0x80); };
     auto draw = [&](rt::Image& image, int i, QRgb c) {
         if (i % 5 == 0)
-            circle(image, QPointF(i % 97, i % 79), 3 + i % 20, Pen { 1 + i % 4, 0, c });
+            circle(image, QPointF(i % 97, i % 79), 3 + i % 20, Pen { 1 + i % 4, rt::StyleSolid, c });
         else
-            line(image, QPointF(i % 97, i % 79), QPointF(i * 7 % 100, i * 13 % 80), Pen { 1 + i % 3, 0, c });
+            line(image, QPointF(i % 97, i % 79), QPointF(i * 7 % 100, i * 13 % 80), Pen { 1 + i % 3, rt::StyleSolid, c });
     };
     rt::Image indexed = blankIndexed(), rgb = blank();
     for (int i = 0; i < 300; ++i) {

@@ -35,10 +35,10 @@ constexpr int dashDotDot[] = { 6, 2, 1, 2, 1, 2 };
 std::span<const int> patternOf(std::int16_t style)
 {
     switch (style) {
-    case 1: return dash;
-    case 2: return dot;
-    case 3: return dashDot;
-    case 4: return dashDotDot;
+    case rt::StyleDash: return dash;
+    case rt::StyleDot: return dot;
+    case rt::StyleDashDot: return dashDot;
+    case rt::StyleDashDotDot: return dashDotDot;
     default: return {};
     }
 }
@@ -403,7 +403,7 @@ PixelRect lineInto(Pixels& pixels, PointF from, PointF to, const Pen& pen)
 
 PixelRect line(Image& image, PointF from, PointF to, const Pen& pen)
 {
-    if (pen.style == 5 || !finite(from) || !finite(to))
+    if (pen.style == rt::StyleTransparent || !finite(from) || !finite(to))
         return {};
     Pixels pixels(image, pen.colour);
     return lineInto(pixels, from, to, pen);

@@ -4,6 +4,7 @@
 
 #include "geometry.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace rt {
@@ -28,6 +29,13 @@ struct Pen {
     std::int16_t style;
     Rgb colour;
 };
+
+// Pens wider than this are drawn this wide: wider ones would only ever be
+// blots.
+inline constexpr int WidestPen = 16;
+
+// The width in pixels a pen is drawn with: 1 to WidestPen.
+inline int drawnWidth(const Pen& pen) { return std::clamp(pen.width, 1, WidestPen); }
 
 } // namespace raster
 
