@@ -287,7 +287,7 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     applyIdentity(identity);
     // During a run the pointer says that the program works and that input
     // waits, but that the window may be looked at.
-    dispatcher_.addBusyObserver([](bool busy) {
+    face_.addBusyObserver([](bool busy) {
         if (busy)
             QGuiApplication::setOverrideCursor(Qt::BusyCursor);
         else

@@ -5,6 +5,7 @@
 
 #include "core/forms/dispatcher.h"
 #include "core/forms/form_layout.h"
+#include "core/forms/program_identity.h"
 #include "desktop/desktop_face.h"
 
 #include <memory>
@@ -14,15 +15,6 @@ class QApplication;
 namespace rt {
 
 class Form;
-
-// What the program file says about itself.
-struct ProgramIdentity {
-    const char* productName;
-    const char* version;
-    const char* internalName;
-    const char* companyName;
-    const char* const* const* iconImages; // the icon's images as XPM data, ending with nullptr
-};
 
 // The forms runtime of one program on the desktop: the Qt application, the
 // desktop face, its one dispatcher and the loop that waits for events. When no display can be reached it
@@ -53,7 +45,8 @@ public:
 
 private:
     std::unique_ptr<QApplication> app_;
-    DesktopDispatcher dispatcher_;
+    DesktopFace face_;
+    Dispatcher dispatcher_ { face_ };
 };
 
 // Sets what every runtime needs, for the program and for tests alike: the

@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include "app/program.h"
+#include "desktop/application.h"
 #include "desktop/fonts.h"
 
 #include <QApplication>

@@ -57,7 +57,8 @@ struct Fixture {
 
     void click(const char* name) { QTest::mouseClick(rt::widgetOf(form->control(name)), Qt::LeftButton); }
 
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     std::unique_ptr<rt::Form> form;
     std::vector<std::string> log;
 };
@@ -267,7 +268,8 @@ void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
 
 void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
 {
-    rt::DesktopDispatcher dispatcher; // with the reporter a user sees
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face }; // with the reporter a user sees
     rt::Form form(window, dispatcher);
     bool handledAfter = false;
     form.on(rt::Event::Click, "cmdA", [&] { form.DrawWidth(0); });
@@ -323,7 +325,8 @@ void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled()
 
 void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged()
 {
-    rt::DesktopDispatcher dispatcher; // with the reporter a user sees
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face }; // with the reporter a user sees
     rt::Form form(window, dispatcher);
     std::vector<std::string> log;
     QWindow* window = nullptr;
@@ -586,7 +589,8 @@ void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
             std::nullopt },
     };
     static constexpr rt::FormSpec layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     rt::Form form(layout, dispatcher);
     auto value = [&](const char* n) { return form.optionButton(n).value(); };
     QVERIFY(!value("opA") && !value("opB") && !value("opC"));

@@ -68,7 +68,8 @@ struct Shown {
         return shown;
     }
 
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     rt::Form form { shownLayout, dispatcher };
     rt::Canvas& canvas = form.canvas();
     QWidget& widget = *rt::windowOf(form);

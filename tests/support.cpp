@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "core/forms/canvas.h"
+#include "desktop/application.h"
 
 #include <QAbstractButton>
 #include <QTest>

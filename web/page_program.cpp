@@ -6,10 +6,8 @@
 #include "browser_face.h"
 #include "dom.h"
 
+#include "app/program.h"
 #include "core/forms/form.h"
-#include "scene/start_run.h"
-#include "window/handlers.h"
-#include "window/layout.h"
 
 #include <memory>
 
@@ -26,9 +24,7 @@ rt::Form* startPage()
     }
     static BrowserFace face;
     static rt::Dispatcher dispatcher(face);
-    static std::unique_ptr<rt::Form> form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
-    ondaro::bindWindowHandlers(*form);
-    ondaro::bindStartHandler(*form, ondaro::countDownAt(options.pace, &dispatcher));
+    static std::unique_ptr<rt::Form> form = ondaro::createFrmOndaro(dispatcher, options.pace);
     form->load();
     return form.get();
 }

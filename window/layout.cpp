@@ -62,6 +62,30 @@ constexpr rt::Stacking stacking[] = {
     { "nFi", "nVector" },
 };
 
+// What a screen reader says of the picture: it covers the band that Start
+// paints, from row 111 down, and Tab reaches it last.
+constexpr rt::PictureNarration narration {
+    0,
+    111,
+    800,
+    470,
+    "HScroll1",
+    "Picture of a point turning on a circle and the sine curve it draws",
+    "Nothing is drawn yet: the picture is empty and grey. Start draws it.",
+    "Being drawn: an angle turns from 0 to 400 degrees, and the sine curve grows with it.",
+    "Three pictures of one angle that turned from 0 to 400 degrees. "
+    "Left, the complex plane: a circle on the real and imaginary axes, i, with the point at the "
+    "final angle, a dotted line from the centre to it, the ring the point swept in white and a "
+    "spiral that grows from the centre. "
+    "Middle: a vector turning in a circle, the disc it swept in white, a second spiral, and the "
+    "angle phi. "
+    "Right: the sine of the angle, y, against phi = omega t on the time axis, from 0 to 400 degrees, "
+    "one whole wave and a little more; a dotted line runs level from the tip of the vector to the "
+    "end of the curve. Start draws it again.",
+    "Drawing the picture. Keys and clicks wait until it is finished.",
+    "The picture is finished.",
+};
+
 constexpr rt::FormSpec frmOndaro {
     "frmOndaro",
     "Ondaro - https://ondaro.example.org",
@@ -70,6 +94,7 @@ constexpr rt::FormSpec frmOndaro {
     grey,
     controls,
     stacking,
+    &narration,
 };
 
 } // namespace

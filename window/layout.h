@@ -7,7 +7,8 @@
 
 namespace ondaro {
 
-// The window frmOndaro and its 22 controls, as the runtime builds them.
+// The window frmOndaro and its 22 controls, as the runtime builds them, and
+// what screen readers are told of its picture.
 const rt::FormSpec& frmOndaroLayout();
 
 } // namespace ondaro

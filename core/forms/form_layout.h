@@ -70,6 +70,21 @@ struct Stacking {
     const char* behind;
 };
 
+// What a screen reader is told about the picture a form's handlers draw, and
+// about its runs. Texts are UTF-8.
+struct PictureNarration {
+    // The part of the window the picture covers, in pixels of the window.
+    int left, top, width, height;
+    // The control after which Tab reaches the picture (nullptr: the toolkit's order).
+    const char* tabAfter;
+    const char* name; // what the picture is
+    const char* blank; // what it shows before the first run
+    const char* drawing; // ... while a run draws it
+    const char* finished; // ... once a run has ended
+    const char* runStarted; // said when a run starts
+    const char* runEnded; // said when it ends
+};
+
 struct FormSpec {
     const char* name;
     const char* caption;
@@ -77,6 +92,8 @@ struct FormSpec {
     Color backColor;
     std::span<const ControlSpec> controls;
     std::span<const Stacking> stacking;
+    // nullptr: the picture is not told to screen readers.
+    const PictureNarration* narration = nullptr;
 };
 
 constexpr int TwipsPerPixel = 15;
