@@ -207,8 +207,12 @@ void whatIsDrawnIsDirtyInWindowPixelsUntilTaken()
     check(dirty == rt::coveringPixels(inked, 1 / 1.5) && dirty.left == 10 && dirty.top == 20,
         "the dirty rectangle is what was drawn, in window pixels");
     check(!picture.hasDirty() && picture.takeDirty().empty(), "taking the dirty rectangle clears it");
-    picture.markDirty({ 90, 70, 50, 50 });
-    check(picture.takeDirty() == rt::PixelRect { 90, 70, 10, 10 }, "a rectangle marked dirty is kept within the window");
+    // A ring about device pixel (140, 110), radius 30, crosses the right and
+    // bottom edges of the 150 x 120 device pixels.
+    check(picture.circle({ 140, 110 }, 30, { 1, rt::StyleSolid, ink }), "a circle over the corner changes pixels");
+    const rt::PixelRect corner = picture.takeDirty();
+    check(corner.right() == 99 && corner.bottom() == 79 && rt::PixelRect { 0, 0, 100, 80 }.contains(corner),
+        "what a shape over the window's edge changed is kept within the window");
 }
 
 void anotherRatioKeepsThePictureInItsFormatAndColours()

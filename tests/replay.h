@@ -8,6 +8,7 @@
 // `penColour`.
 
 #include "core/drawing/pen.h"
+#include "core/forms/form_layout.h"
 #include "tests/recording_surface.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Rgb penCol
 {
     std::int16_t scaleMode = rt::ScaleTwips, width = 1, style = rt::StyleSolid;
     for (const rt::DrawCall& call : calls) {
-        const double s = (scaleMode == rt::ScaleTwips ? 1.0 / 15.0 : 1.0) * ratio;
+        const double s = (scaleMode == rt::ScaleTwips ? 1.0 / rt::TwipsPerPixel : 1.0) * ratio;
         const rt::raster::Pen pen { std::max(1, static_cast<int>(std::lround(width * ratio))), style,
             call.color ? opaqueRgb(*call.color) : penColour };
         switch (call.kind) {

@@ -432,7 +432,6 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
     rt::windowOf(*f.form)->installEventFilter(&spy);
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);
-        f.form->present();
         f.form->Line(0, 50, 200, 50, rt::RGB(255, 0, 0));
         f.form->Line(0, 60, 200, 60, rt::RGB(0, 0, 255));
         QTest::qSleep(40); // more than a present interval

@@ -118,9 +118,4 @@ PixelRect Picture::takeDirty()
     return dirty;
 }
 
-void Picture::markDirty(PixelRect windowPixels)
-{
-    dirty_ = dirty_.united(windowPixels.intersected({ 0, 0, width_, height_ }));
-}
-
 } // namespace rt

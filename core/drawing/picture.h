@@ -55,7 +55,6 @@ public:
     // pixels; taking it clears it.
     bool hasDirty() const { return !dirty_.empty(); }
     PixelRect takeDirty();
-    void markDirty(PixelRect windowPixels);
 
 private:
     void drawn(const PixelRect& devicePixels);

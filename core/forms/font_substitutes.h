@@ -17,15 +17,13 @@ namespace rt {
 struct FontSubstitute {
     std::string_view name;
     const char* families[2];
-    // The Debian packages that bring each of the families.
-    const char* packages[2];
 };
 
 inline constexpr FontSubstitute fontSubstitutes[] = {
-    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" }, { "fonts-liberation", "fonts-dejavu-core" } },
-    { "Arial", { "Liberation Sans", "DejaVu Sans" }, { "fonts-liberation", "fonts-dejavu-core" } },
-    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" }, { "fonts-liberation", "fonts-dejavu-core" } },
-    { "Symbol", { "Liberation Serif", "DejaVu Serif" }, { "fonts-liberation", "fonts-dejavu-core" } },
+    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
+    { "Arial", { "Liberation Sans", "DejaVu Sans" } },
+    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" } },
+    { "Symbol", { "Liberation Serif", "DejaVu Serif" } },
 };
 
 // The substitutes for `name`; empty when it has none.

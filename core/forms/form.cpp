@@ -191,6 +191,5 @@ void Form::setSurface(Surface* surface) { surface_ = surface ? surface : canvas_
 
 double Form::toPixels(float length) const { return length * canvas_->scale(); }
 
-void Form::present() { canvas_->present(); }
 
 } // namespace rt

@@ -92,9 +92,6 @@ public:
     // Converts a length in the current scale mode to pixels.
     double toPixels(float length) const;
 
-    // Brings what was drawn onto the screen now.
-    void present();
-
     FormView* view() const { return view_.get(); }
     Dispatcher& dispatcher() { return dispatcher_; }
 
