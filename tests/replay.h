@@ -17,12 +17,6 @@
 
 namespace test {
 
-inline rt::Rgb opaqueRgb(rt::Color c)
-{
-    return 0xFF000000u | static_cast<rt::Rgb>(rt::redOf(c)) << 16 | static_cast<rt::Rgb>(rt::greenOf(c)) << 8
-        | static_cast<rt::Rgb>(rt::blueOf(c));
-}
-
 // Calls line(from, to, pen) and circle(centre, radius, pen) for each shape.
 template <class Line, class Circle>
 void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Rgb penColour, Line line, Circle circle)
@@ -31,7 +25,7 @@ void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Rgb penCol
     for (const rt::DrawCall& call : calls) {
         const double s = (scaleMode == rt::ScaleTwips ? 1.0 / rt::TwipsPerPixel : 1.0) * ratio;
         const rt::raster::Pen pen { std::max(1, static_cast<int>(std::lround(width * ratio))), style,
-            call.color ? opaqueRgb(*call.color) : penColour };
+            call.color ? *call.color : penColour };
         switch (call.kind) {
         case rt::DrawCall::ScaleMode: scaleMode = call.value; break;
         case rt::DrawCall::DrawWidth: width = call.value; break;
