@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr rt::Rgb background = 0xFFC0C0C0, ink = 0xFF000000;
+constexpr rt::Color background = 0xFFC0C0C0, ink = 0xFF000000;
 constexpr int windowWidth = 781, windowHeight = 573;
 
 std::vector<rt::DrawCall> recorded;

@@ -98,7 +98,7 @@ void FormWindow::paintEvent(QPaintEvent* event)
         return;
     if (indexed) {
         colours.fill(0xFF000000u);
-        const std::vector<Rgb>& table = image.colourTable();
+        const std::vector<Color>& table = image.colourTable();
         std::copy_n(table.begin(), std::min<std::size_t>(table.size(), 256), colours.begin());
         if (band_.width() < image.width())
             band_ = QImage(image.width(), BandRows, QImage::Format_RGB32);

@@ -35,7 +35,7 @@ void check(bool holds, const std::string& what)
     }
 }
 
-constexpr rt::Rgb background = 0xFFC0C0C0, ink = 0xFF000000;
+constexpr rt::Color background = 0xFFC0C0C0, ink = 0xFF000000;
 
 std::string describe(rt::PointF from, rt::PointF to, int width, int style, double ratio)
 {
@@ -250,7 +250,7 @@ void aPictureTurnsInto32BitsAtIts257thColour()
 {
     rt::Picture picture(50, 50, background);
     for (int i = 1; i <= 256; ++i) {
-        picture.line({ 0, i % 50 + 0.5 }, { 49, i % 50 + 0.5 }, { 1, rt::StyleSolid, 0xFF000000u | static_cast<rt::Rgb>(i) });
+        picture.line({ 0, i % 50 + 0.5 }, { 49, i % 50 + 0.5 }, { 1, rt::StyleSolid, 0xFF000000u | static_cast<rt::Color>(i) });
         check(picture.image().format() == (i < 256 ? rt::Image::Format::Indexed8 : rt::Image::Format::Rgb32),
             "8 bits until the 257th colour, " + std::to_string(i + 1) + " colours drawn");
     }

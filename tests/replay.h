@@ -19,7 +19,7 @@ namespace test {
 
 // Calls line(from, to, pen) and circle(centre, radius, pen) for each shape.
 template <class Line, class Circle>
-void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Rgb penColour, Line line, Circle circle)
+void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Color penColour, Line line, Circle circle)
 {
     std::int16_t scaleMode = rt::ScaleTwips, width = 1, style = rt::StyleSolid;
     for (const rt::DrawCall& call : calls) {

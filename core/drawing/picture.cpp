@@ -75,7 +75,7 @@ Image resampled(const Image& image, int width, int height)
     return result;
 }
 
-Picture::Picture(int width, int height, Rgb background, double devicePixelRatio)
+Picture::Picture(int width, int height, Color background, double devicePixelRatio)
     : width_(std::max(width, 0)), height_(std::max(height, 0))
     , ratio_(std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1)
 {
