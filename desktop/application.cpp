@@ -298,11 +298,11 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
 
 Application::~Application() = default;
 
-void Application::warnOfMissingFonts(const FormSpec& layout) const
+void Application::warnOfMissingFonts(const FormLayout& layout) const
 {
     // The default font, then every control's.
-    std::vector<FontSpec> fonts { defaultFontSpec };
-    for (const ControlSpec& control : layout.controls) {
+    std::vector<FontChoice> fonts { defaultFontChoice };
+    for (const ControlLayout& control : layout.controls) {
         if (control.font)
             fonts.push_back(*control.font);
     }
@@ -311,7 +311,7 @@ void Application::warnOfMissingFonts(const FormSpec& layout) const
         writeToStandardError(QStringLiteral("%1: %2\n").arg(QString::fromUtf8(programName), warning));
 }
 
-void Application::ensureWindowFits(const FormSpec& layout) const
+void Application::ensureWindowFits(const FormLayout& layout) const
 {
     double ratio = 1;
     for (const QScreen* screen : QGuiApplication::screens())

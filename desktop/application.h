@@ -32,12 +32,12 @@ public:
     // layout, scaled by the screens' factors, would be larger than a display
     // can show: Qt would spend minutes on its picture and then show nothing.
     // To be called before the form is made.
-    void ensureWindowFits(const FormSpec& layout) const;
+    void ensureWindowFits(const FormLayout& layout) const;
 
     // Writes one warning to standard error if fonts this layout names are
     // missing with no face of the same measures to stand in (see
     // missingFontsWarning).
-    void warnOfMissingFonts(const FormSpec& layout) const;
+    void warnOfMissingFonts(const FormLayout& layout) const;
 
     // Loads the form, then handles events until no form is loaded and no
     // handler runs; returns the exit status.

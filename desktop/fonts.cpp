@@ -67,7 +67,7 @@ bool installed(const QString& family)
 
 } // namespace
 
-QStringList fontFamilies(const FontSpec& wanted)
+QStringList fontFamilies(const FontChoice& wanted)
 {
     const QString name = QString::fromUtf8(wanted.name);
     QStringList families;
@@ -90,7 +90,7 @@ QStringList fontFamilies(const FontSpec& wanted)
     return families;
 }
 
-QFont toQFont(const FontSpec& wanted)
+QFont toQFont(const FontChoice& wanted)
 {
     QFont font;
     font.setFamilies(fontFamilies(wanted));
@@ -102,7 +102,7 @@ QFont toQFont(const FontSpec& wanted)
     return font;
 }
 
-QString missingFontsWarning(std::span<const FontSpec> wanted)
+QString missingFontsWarning(std::span<const FontChoice> wanted)
 {
     // What is missing, as "font (the face that stands in for it)", by the
     // package that brings it.
@@ -119,7 +119,7 @@ QString missingFontsWarning(std::span<const FontSpec> wanted)
         if (!missing[i].contains(what))
             missing[i] << what;
     };
-    for (const FontSpec& font : wanted) {
+    for (const FontChoice& font : wanted) {
         const QString name = QString::fromUtf8(font.name);
         const bool symbol = font.charset == CharsetSymbol;
         for (const Substitute& s : substitutes) {
@@ -146,7 +146,7 @@ QString missingFontsWarning(std::span<const FontSpec> wanted)
 
 QFont defaultFont()
 {
-    return toQFont(defaultFontSpec);
+    return toQFont(defaultFontChoice);
 }
 
 } // namespace rt

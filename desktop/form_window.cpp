@@ -151,7 +151,7 @@ DesktopView::DesktopView(DesktopFace& face, Form& form)
     : face_(face), form_(form), window_(std::make_unique<FormWindow>(form, *this))
 {
     installAccessibility();
-    const FormSpec& layout = form.layout();
+    const FormLayout& layout = form.layout();
     window_->setObjectName(QString::fromUtf8(layout.name));
     window_->setWindowTitle(QString::fromUtf8(layout.caption));
     window_->setFont(defaultFont());
@@ -178,7 +178,7 @@ void DesktopView::build()
 {
     for (const auto& owned : form_.controls()) {
         const Control& c = *owned;
-        const ControlSpec& entry = c.layout();
+        const ControlLayout& entry = c.layout();
         QWidget* parent = window_.get();
         if (entry.container)
             parent = widgets_.at(&form_.control(entry.container));

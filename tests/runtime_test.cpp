@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr rt::ControlSpec controls[] = {
+constexpr rt::ControlLayout controls[] = {
     { 1, "cmdA", rt::ControlKind::CommandButton, nullptr, "A", true, 0, { 0, 0, 900, 450 }, nullptr, std::nullopt },
     { 2, "cmdB", rt::ControlKind::CommandButton, nullptr, "B", true, 1, { 900, 0, 900, 450 }, nullptr, std::nullopt },
     { 3, "bar", rt::ControlKind::HScrollBar, nullptr, nullptr, true, 2, { 0, 600, 1500, 255 }, nullptr, std::nullopt,
@@ -44,7 +44,7 @@ constexpr rt::ControlSpec controls[] = {
     { 5, "lab", rt::ControlKind::Label, nullptr, "x", false, 4, { 0, 1500, 300, 300 }, nullptr, std::nullopt },
 };
 
-constexpr rt::FormSpec window { "frmTest", "Test", 3000, 3000, 0xC0C0C0, controls, {} };
+constexpr rt::FormLayout window { "frmTest", "Test", 3000, 3000, 0xC0C0C0, controls, {} };
 
 // A form whose handlers log what they do.
 struct Fixture {
@@ -578,7 +578,7 @@ void RuntimeTest::theCanvasHoldsEightBitsAPixelUntilItsColoursPass256()
 
 void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
 {
-    static constexpr rt::ControlSpec options[] = {
+    static constexpr rt::ControlLayout options[] = {
         { 1, "frmOne", rt::ControlKind::Frame, nullptr, "One", true, 0, { 0, 0, 1500, 1500 }, nullptr, std::nullopt },
         { 2, "opA", rt::ControlKind::OptionButton, "frmOne", "a", true, 1, { 100, 300, 900, 255 }, nullptr,
             std::nullopt },
@@ -587,7 +587,7 @@ void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
         { 4, "opC", rt::ControlKind::OptionButton, nullptr, "c", true, 3, { 1600, 300, 900, 255 }, nullptr,
             std::nullopt },
     };
-    static constexpr rt::FormSpec layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
+    static constexpr rt::FormLayout layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
     rt::DesktopFace face;
     rt::Dispatcher dispatcher { face };
     rt::Form form(layout, dispatcher);

@@ -12,13 +12,13 @@ using rt::CharsetEastEurope;
 using rt::CharsetSymbol;
 
 namespace font {
-    constexpr rt::FontSpec A { "MS Sans Serif", 12, 400, CharsetEastEurope };
-    constexpr rt::FontSpec B { "Times New Roman", 14.25, 400, CharsetEastEurope };
-    constexpr rt::FontSpec C { "Symbol", 14.25, 400, CharsetSymbol };
-    constexpr rt::FontSpec D { "MS Sans Serif", 9.75, 700, CharsetEastEurope };
-    constexpr rt::FontSpec E { "Times New Roman", 14.25, 700, CharsetEastEurope };
-    constexpr rt::FontSpec F { "Times New Roman", 15.75, 700, CharsetEastEurope };
-    constexpr const rt::FontSpec* none = nullptr;
+    constexpr rt::FontChoice A { "MS Sans Serif", 12, 400, CharsetEastEurope };
+    constexpr rt::FontChoice B { "Times New Roman", 14.25, 400, CharsetEastEurope };
+    constexpr rt::FontChoice C { "Symbol", 14.25, 400, CharsetSymbol };
+    constexpr rt::FontChoice D { "MS Sans Serif", 9.75, 700, CharsetEastEurope };
+    constexpr rt::FontChoice E { "Times New Roman", 14.25, 700, CharsetEastEurope };
+    constexpr rt::FontChoice F { "Times New Roman", 15.75, 700, CharsetEastEurope };
+    constexpr const rt::FontChoice* none = nullptr;
 } // namespace font
 
 constexpr rt::Color grey = 0xC0C0C0;
@@ -30,7 +30,7 @@ constexpr bool shown = true, hidden = false;
 // The texts in the symbol font are Latin letters that show Greek ones:
 // "j" is phi and "w" is omega.
 // clang-format off
-constexpr rt::ControlSpec controls[] = {
+constexpr rt::ControlLayout controls[] = {
 //   id  name               kind           container     text                          visible tab  left   top   width height  font         back
     { 1, "nSineFunction",   TextBox,       window,       "sine function",              shown,  21, { 8520, 1080, 1455, 285 }, &font::A, grey, true },
     { 2, "nComplexNum",     TextBox,       window,       "complex number",             shown,  20, {  960, 1080, 1935, 375 }, &font::A, grey, true },
@@ -86,7 +86,7 @@ constexpr rt::PictureNarration narration {
     "The picture is finished.",
 };
 
-constexpr rt::FormSpec frmOndaro {
+constexpr rt::FormLayout frmOndaro {
     "frmOndaro",
     "Ondaro - https://ondaro.example.org",
     11715,
@@ -99,6 +99,6 @@ constexpr rt::FormSpec frmOndaro {
 
 } // namespace
 
-const rt::FormSpec& frmOndaroLayout() { return frmOndaro; }
+const rt::FormLayout& frmOndaroLayout() { return frmOndaro; }
 
 } // namespace ondaro

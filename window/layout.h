@@ -9,6 +9,6 @@ namespace ondaro {
 
 // The window frmOndaro and its 22 controls, as the runtime builds them, and
 // what screen readers are told of its picture.
-const rt::FormSpec& frmOndaroLayout();
+const rt::FormLayout& frmOndaroLayout();
 
 } // namespace ondaro

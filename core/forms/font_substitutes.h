@@ -37,10 +37,10 @@ constexpr std::span<const char* const> substituteFamilies(std::string_view name)
 
 // The default font of the window and of controls that set none: the classic
 // dialog font, 8 points of the sans face.
-inline constexpr FontSpec defaultFontSpec { "MS Sans Serif", 8.25, 400, CharsetAnsi };
+inline constexpr FontChoice defaultFontChoice { "MS Sans Serif", 8.25, 400, CharsetAnsi };
 
 // A font's size in pixels at 96 to the inch, so that text keeps its size
 // against the pixel-exact layout.
-inline int pixelSize(const FontSpec& font) { return static_cast<int>(std::lround(font.points * 96.0 / 72.0)); }
+inline int pixelSize(const FontChoice& font) { return static_cast<int>(std::lround(font.points * 96.0 / 72.0)); }
 
 } // namespace rt

@@ -23,7 +23,7 @@ enum Charset : int {
     CharsetEastEurope = 238,
 };
 
-struct FontSpec {
+struct FontChoice {
     const char* name;
     double points;
     int weight; // 400 normal, 700 bold
@@ -34,7 +34,7 @@ struct Rect {
     int left, top, width, height;
 };
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     const char* name;
     ControlKind kind;
@@ -43,7 +43,7 @@ struct ControlSpec {
     bool visible;
     int tabIndex;
     Rect twips;
-    const FontSpec* font; // nullptr: the platform's default font
+    const FontChoice* font; // nullptr: the platform's default font
     std::optional<Color> backColor; // nullopt: the platform's default for the kind
 
     // Text boxes only: shown without a border, read-only and skipped by Tab,
@@ -59,7 +59,7 @@ struct ControlSpec {
 };
 
 // The character set of a control's texts: its font's, or ANSI without one.
-constexpr Charset charsetOf(const ControlSpec& control)
+constexpr Charset charsetOf(const ControlLayout& control)
 {
     return control.font ? control.font->charset : CharsetAnsi;
 }
@@ -85,12 +85,12 @@ struct PictureNarration {
     const char* runEnded; // said when it ends
 };
 
-struct FormSpec {
+struct FormLayout {
     const char* name;
     const char* caption;
     int clientWidth, clientHeight; // twips
     Color backColor;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlLayout> controls;
     std::span<const Stacking> stacking;
     // nullptr: the picture is not told to screen readers.
     const PictureNarration* narration = nullptr;

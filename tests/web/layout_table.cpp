@@ -40,12 +40,12 @@ const char* kindName(rt::ControlKind kind)
 
 int main()
 {
-    const rt::FormSpec& form = ondaro::frmOndaroLayout();
+    const rt::FormLayout& form = ondaro::frmOndaroLayout();
     constexpr double px = rt::TwipsPerPixel;
     std::printf("{\"name\": %s, \"width\": %g, \"height\": %g, \"controls\": [\n", quoted(form.name).c_str(),
         form.clientWidth / px, form.clientHeight / px);
     bool first = true;
-    for (const rt::ControlSpec& c : form.controls) {
+    for (const rt::ControlLayout& c : form.controls) {
         std::printf("%s{\"name\": %s, \"kind\": \"%s\", \"caption\": %s, \"container\": %s, \"text\": %s, "
                     "\"left\": %g, \"top\": %g, \"width\": %g, \"height\": %g, \"visible\": %s, \"tabIndex\": %d, "
                     "\"font\": %s, \"points\": %g, \"weight\": %d, \"back\": %s}",
