@@ -10,12 +10,17 @@
 
 namespace ondaro {
 
-std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace)
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace, const rt::FormLayout& layout)
 {
-    auto form = std::make_unique<rt::Form>(frmOndaroLayout(), dispatcher);
+    auto form = std::make_unique<rt::Form>(layout, dispatcher);
     bindWindowHandlers(*form);
     bindStartHandler(*form, countDownAt(pace, &dispatcher));
     return form;
+}
+
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace)
+{
+    return createFrmOndaro(dispatcher, pace, frmOndaroLayout());
 }
 
 } // namespace ondaro

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "core/forms/form_layout.h"
 #include "core/forms/program_identity.h"
 #include "core/pace/count_down.h"
 
@@ -20,7 +21,9 @@ namespace ondaro {
 const rt::ProgramIdentity& identity();
 
 // frmOndaro built from its layout over the dispatcher's face, with every
-// handler bound; the animation's count-down goes at `pace`.
+// handler bound; the animation's count-down goes at `pace`. A face may hand
+// in a copy of the layout with a caption of its own.
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace, const rt::FormLayout& layout);
 std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace = {});
 
 } // namespace ondaro
