@@ -383,8 +383,6 @@ DesktopView& desktopViewOf(const Form& form)
 
 FormWindow* windowOf(const Form& form) { return desktopViewOf(form).window(); }
 
-DesktopFace& faceOf(const Form& form) { return desktopViewOf(form).face(); }
-
 QWidget* widgetOf(const Control& control) { return desktopViewOf(control.form()).widget(control); }
 
 } // namespace rt

@@ -79,10 +79,8 @@ private:
 // that another face shows.
 DesktopView& desktopViewOf(const Form& form);
 
-// The window and the widgets of forms and controls on the desktop, and the
-// face that shows them.
+// The window and the widgets of forms and controls on the desktop.
 FormWindow* windowOf(const Form& form);
-DesktopFace& faceOf(const Form& form);
 QWidget* widgetOf(const Control& control);
 
 } // namespace rt
