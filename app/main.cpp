@@ -4,6 +4,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "desktop/application.h"
 #include "window/layout.h"
 
 #include <cstdio>

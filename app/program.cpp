@@ -2,76 +2,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/program.h"
-#include "app/version.h"
 
 #include "core/forms/form.h"
-#include "desktop/accessibility.h"
 #include "scene/start_run.h"
 #include "window/handlers.h"
 #include "window/layout.h"
 
 namespace ondaro {
 
-namespace {
-
-// The icon's images, each an XPM file, which is C source.
-#include "app/icons/ondaro-16.xpm"
-#include "app/icons/ondaro-32-mono.xpm"
-#include "app/icons/ondaro-32.xpm"
-
-constexpr const char* const* iconImages[] = {
-    ondaro_32_mono,
-    ondaro_32,
-    ondaro_16,
-    nullptr,
-};
-
-constexpr rt::ProgramIdentity ondaroIdentity {
-    "Ondaro",
-    ONDARO_VERSION_TEXT,
-    "ondaro",
-    "Ondaro",
-    iconImages,
-};
-
-// What a screen reader says of the picture: it covers the band that Start
-// paints, from row 111 down.
-rt::PictureNarration pictureNarration()
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace, const rt::FormLayout& layout)
 {
-    rt::PictureNarration n;
-    n.left = 0;
-    n.top = 111;
-    n.width = 800;
-    n.height = 470;
-    n.tabAfter = "HScroll1"; // the last stop of Tab
-    n.name = "Picture of a point turning on a circle and the sine curve it draws";
-    n.blank = "Nothing is drawn yet: the picture is empty and grey. Start draws it.";
-    n.drawing = "Being drawn: an angle turns from 0 to 400 degrees, and the sine curve grows with it.";
-    n.finished = "Three pictures of one angle that turned from 0 to 400 degrees. "
-                 "Left, the complex plane: a circle on the real and imaginary axes, i, with the point at the "
-                 "final angle, a dotted line from the centre to it, the ring the point swept in white and a "
-                 "spiral that grows from the centre. "
-                 "Middle: a vector turning in a circle, the disc it swept in white, a second spiral, and the "
-                 "angle phi. "
-                 "Right: the sine of the angle, y, against phi = omega t on the time axis, from 0 to 400 degrees, "
-                 "one whole wave and a little more; a dotted line runs level from the tip of the vector to the "
-                 "end of the curve. Start draws it again.";
-    n.runStarted = "Drawing the picture. Keys and clicks wait until it is finished.";
-    n.runEnded = "The picture is finished.";
-    return n;
+    auto form = std::make_unique<rt::Form>(layout, dispatcher);
+    bindWindowHandlers(*form);
+    bindStartHandler(*form, countDownAt(pace, &dispatcher));
+    return form;
 }
-
-} // namespace
-
-const rt::ProgramIdentity& identity() { return ondaroIdentity; }
 
 std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace)
 {
-    auto form = std::make_unique<rt::Form>(frmOndaroLayout(), dispatcher);
-    bindWindowHandlers(*form);
-    bindStartHandler(*form, countDownAt(pace, &dispatcher));
-    rt::narratePicture(*form, pictureNarration());
-    return form;
+    return createFrmOndaro(dispatcher, pace, frmOndaroLayout());
 }
 
 } // namespace ondaro

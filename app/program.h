@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "desktop/application.h"
+#include "core/forms/form_layout.h"
+#include "core/forms/program_identity.h"
 #include "core/pace/count_down.h"
 
 #include <memory>
@@ -13,13 +14,16 @@ class Dispatcher;
 class Form;
 } // namespace rt
 
+// The program as every face assembles it, free of any toolkit.
 namespace ondaro {
 
 // The program file's identity: name, version and icon.
 const rt::ProgramIdentity& identity();
 
-// frmOndaro built from its layout, with every handler bound; the animation's
-// count-down goes at `pace`.
+// frmOndaro built from its layout over the dispatcher's face, with every
+// handler bound; the animation's count-down goes at `pace`. A face may hand
+// in a copy of the layout with a caption of its own.
+std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace, const rt::FormLayout& layout);
 std::unique_ptr<rt::Form> createFrmOndaro(rt::Dispatcher& dispatcher, rt::Pace pace = {});
 
 } // namespace ondaro

@@ -6,6 +6,7 @@
 
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "desktop/application.h"
 #include "scene/start_run.h"
 
 #include <QApplication>
@@ -37,7 +38,8 @@ BENCHMARK(BM_CountDown)->Arg(1)->Arg(15000)->Arg(30000)->Complexity(benchmark::o
 // delay count given; the count-down's share is 4001 times that count.
 void BM_StartRun(benchmark::State& state)
 {
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     dispatcher.setReporter([&](const rt::RuntimeError& e) { state.SkipWithError(e.what()); });
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->load();
@@ -60,7 +62,8 @@ BENCHMARK(BM_StartRun)->Arg(1)->Arg(30000)->Unit(benchmark::kMillisecond);
 void BM_PacedRun(benchmark::State& state)
 {
     using namespace std::chrono;
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     dispatcher.setReporter([&](const rt::RuntimeError& e) { state.SkipWithError(e.what()); });
     const auto delay = static_cast<std::int16_t>(state.range(0));
     const nanoseconds perCount(state.range(1));
@@ -100,7 +103,8 @@ BENCHMARK(BM_PacedRun)
 // shown: the cost of drawing alone.
 void BM_Shape(benchmark::State& state)
 {
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     auto form = ondaro::createFrmOndaro(dispatcher);
     form->ScaleMode(rt::ScalePixels);
     form->DrawWidth(static_cast<std::int16_t>(state.range(1)));

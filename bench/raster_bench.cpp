@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "desktop/application.h"
 #include "scene/start_run.h"
 #include "tests/reference_raster.h"
 #include "tests/replay.h"
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr rt::Rgb background = 0xFFC0C0C0, ink = 0xFF000000;
+constexpr rt::Color background = 0xFFC0C0C0, ink = 0xFF000000;
 constexpr int windowWidth = 781, windowHeight = 573;
 
 std::vector<rt::DrawCall> recorded;
@@ -124,7 +125,8 @@ BENCHMARK(BM_RunDrawnByQPainter)->ArgName("ratio")->Arg(1)->Arg(2)->Arg(3)->Unit
 // The calls of one press of Start, its count-down as short as it goes.
 std::vector<rt::DrawCall> recordARun()
 {
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     bool failed = false;
     dispatcher.setReporter([&](const rt::RuntimeError& e) {
         std::fprintf(stderr, "the run failed: %s\n", e.what());

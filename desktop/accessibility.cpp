@@ -82,11 +82,11 @@ void installFactory()
     (void)installed;
 }
 
-NotificationWidget* makeNotification(QWidget* window, const std::string& text)
+NotificationWidget* makeNotification(QWidget* window, const char* text)
 {
     auto* notification = new NotificationWidget(window);
     notification->setGeometry(0, 0, 0, 0);
-    notification->setAccessibleName(QString::fromStdString(text));
+    notification->setAccessibleName(QString::fromUtf8(text));
     notification->setAttribute(Qt::WA_TransparentForMouseEvents);
     notification->hide();
     return notification;
@@ -121,28 +121,28 @@ protected:
 
 } // namespace
 
-void narratePicture(Form& form, const PictureNarration& narration)
+void narratePicture(DesktopView& view, const PictureNarration& narration)
 {
     installFactory();
-    QWidget* window = windowOf(form);
+    QWidget* window = view.window();
     auto* picture = new PictureWidget(window);
     picture->setObjectName(QStringLiteral("picture"));
     picture->setGeometry(QRect(narration.left, narration.top, narration.width, narration.height) & window->rect());
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setFocusPolicy(Qt::TabFocus);
-    picture->setAccessibleName(QString::fromStdString(narration.name));
-    picture->setAccessibleDescription(QString::fromStdString(narration.blank));
+    picture->setAccessibleName(QString::fromUtf8(narration.name));
+    picture->setAccessibleDescription(QString::fromUtf8(narration.blank));
     picture->lower();
 
-    if (!narration.tabAfter.empty())
-        QWidget::setTabOrder(widgetOf(form.control(narration.tabAfter)), picture);
+    if (narration.tabAfter)
+        QWidget::setTabOrder(view.widget(view.form().control(narration.tabAfter)), picture);
 
     QPointer<NotificationWidget> started = makeNotification(window, narration.runStarted);
     QPointer<NotificationWidget> ended = makeNotification(window, narration.runEnded);
     QPointer<PictureWidget> watched = picture;
-    faceOf(form).addBusyObserver(
-        [started, ended, watched, drawing = QString::fromStdString(narration.drawing),
-            finished = QString::fromStdString(narration.finished)](bool busy) {
+    view.face().addBusyObserver(
+        [started, ended, watched, drawing = QString::fromUtf8(narration.drawing),
+            finished = QString::fromUtf8(narration.finished)](bool busy) {
             if (watched)
                 watched->setAccessibleDescription(busy ? drawing : finished);
             if (busy)

@@ -294,7 +294,7 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
     applyIdentity(identity);
     // During a run the pointer says that the program works and that input
     // waits, but that the window may be looked at.
-    dispatcher_.addBusyObserver([busy = busyCursor()](bool isBusy) {
+    face_.addBusyObserver([busy = busyCursor()](bool isBusy) {
         if (isBusy)
             QGuiApplication::setOverrideCursor(busy);
         else
@@ -305,11 +305,11 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
 
 Application::~Application() = default;
 
-void Application::warnOfMissingFonts(const FormSpec& layout) const
+void Application::warnOfMissingFonts(const FormLayout& layout) const
 {
     // The default font, then every control's.
-    std::vector<FontSpec> fonts { defaultFontSpec };
-    for (const ControlSpec& control : layout.controls) {
+    std::vector<FontChoice> fonts { defaultFontChoice };
+    for (const ControlLayout& control : layout.controls) {
         if (control.font)
             fonts.push_back(*control.font);
     }
@@ -318,7 +318,7 @@ void Application::warnOfMissingFonts(const FormSpec& layout) const
         writeToStandardError(QStringLiteral("%1: %2\n").arg(QString::fromUtf8(programName), warning));
 }
 
-void Application::ensureWindowFits(const FormSpec& layout) const
+void Application::ensureWindowFits(const FormLayout& layout) const
 {
     // The window may go to any screen: it must fit at the largest ratio and
     // be usable at the smallest.

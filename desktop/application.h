@@ -5,6 +5,7 @@
 
 #include "core/forms/dispatcher.h"
 #include "core/forms/form_layout.h"
+#include "core/forms/program_identity.h"
 #include "desktop/desktop_face.h"
 
 #include <memory>
@@ -14,15 +15,6 @@ class QApplication;
 namespace rt {
 
 class Form;
-
-// What the program file says about itself.
-struct ProgramIdentity {
-    const char* productName;
-    const char* version;
-    const char* internalName;
-    const char* companyName;
-    const char* const* const* iconImages; // the icon's images as XPM data, ending with nullptr
-};
 
 // The forms runtime of one program on the desktop: the Qt application, the
 // desktop face, its one dispatcher and the loop that waits for events. When no display can be reached it
@@ -42,12 +34,12 @@ public:
     // nothing), or smaller than its own size in device pixels, which Qt
     // cannot paint whole.
     // To be called before the form is made.
-    void ensureWindowFits(const FormSpec& layout) const;
+    void ensureWindowFits(const FormLayout& layout) const;
 
     // Writes one warning to standard error if fonts this layout names are
     // missing with no face of the same measures to stand in (see
     // missingFontsWarning).
-    void warnOfMissingFonts(const FormSpec& layout) const;
+    void warnOfMissingFonts(const FormLayout& layout) const;
 
     // Loads the form, then handles events until no form is loaded and no
     // handler runs; returns the exit status.
@@ -55,7 +47,8 @@ public:
 
 private:
     std::unique_ptr<QApplication> app_;
-    DesktopDispatcher dispatcher_;
+    DesktopFace face_;
+    Dispatcher dispatcher_ { face_ };
 };
 
 // Sets what every runtime needs, for the program and for tests alike: the

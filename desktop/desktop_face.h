@@ -82,15 +82,3 @@ private:
 };
 
 } // namespace rt
-
-#include "core/forms/dispatcher.h"
-
-namespace rt {
-
-// A dispatcher with a desktop face of its own, for the program and tests.
-class DesktopDispatcher : public DesktopFace, public Dispatcher {
-public:
-    DesktopDispatcher() : Dispatcher(static_cast<DesktopFace&>(*this)) { }
-};
-
-} // namespace rt

@@ -16,9 +16,40 @@ namespace rt {
 
 namespace {
 
-// The families that stand in for each font name, and their packages.
+// The families that stand in for each font name.
 using Substitute = FontSubstitute;
 constexpr const auto& substitutes = fontSubstitutes;
+
+// The Debian package that brings each family that stands in for a font.
+struct FamilyPackage {
+    std::string_view family;
+    const char* package;
+};
+
+constexpr FamilyPackage familyPackages[] = {
+    { "Liberation Sans", "fonts-liberation" },
+    { "Liberation Serif", "fonts-liberation" },
+    { "DejaVu Sans", "fonts-dejavu-core" },
+    { "DejaVu Serif", "fonts-dejavu-core" },
+};
+
+constexpr const char* packageOf(std::string_view family)
+{
+    for (const FamilyPackage& f : familyPackages)
+        if (f.family == family)
+            return f.package;
+    return nullptr;
+}
+
+constexpr bool everyFamilyHasItsPackage()
+{
+    for (const Substitute& s : substitutes)
+        for (const char* family : s.families)
+            if (!packageOf(family))
+                return false;
+    return true;
+}
+static_assert(everyFamilyHasItsPackage(), "a family that stands in for a font has no package named");
 
 // Whether a family is installed under exactly this name, looked up in the
 // list of installed families. (QFontDatabase::hasFamily would also resolve
@@ -36,7 +67,7 @@ bool installed(const QString& family)
 
 } // namespace
 
-QStringList fontFamilies(const FontSpec& wanted)
+QStringList fontFamilies(const FontChoice& wanted)
 {
     const QString name = QString::fromUtf8(wanted.name);
     QStringList families;
@@ -59,7 +90,7 @@ QStringList fontFamilies(const FontSpec& wanted)
     return families;
 }
 
-QFont toQFont(const FontSpec& wanted)
+QFont toQFont(const FontChoice& wanted)
 {
     QFont font;
     font.setFamilies(fontFamilies(wanted));
@@ -71,23 +102,24 @@ QFont toQFont(const FontSpec& wanted)
     return font;
 }
 
-QString missingFontsWarning(std::span<const FontSpec> wanted)
+QString missingFontsWarning(std::span<const FontChoice> wanted)
 {
     // What is missing, as "font (the face that stands in for it)", by the
     // package that brings it.
     QStringList packages;
     QList<QStringList> missing;
-    const auto note = [&](const char* package, const QString& what) {
-        qsizetype i = packages.indexOf(QString::fromLatin1(package));
+    const auto note = [&](const char* family, const QString& what) {
+        const QString package = QString::fromLatin1(packageOf(family));
+        qsizetype i = packages.indexOf(package);
         if (i < 0) {
-            packages << QString::fromLatin1(package);
+            packages << package;
             missing << QStringList();
             i = packages.size() - 1;
         }
         if (!missing[i].contains(what))
             missing[i] << what;
     };
-    for (const FontSpec& font : wanted) {
+    for (const FontChoice& font : wanted) {
         const QString name = QString::fromUtf8(font.name);
         const bool symbol = font.charset == CharsetSymbol;
         for (const Substitute& s : substitutes) {
@@ -97,10 +129,10 @@ QString missingFontsWarning(std::span<const FontSpec> wanted)
             if (!symbol && installed(name))
                 break;
             if (!installed(first))
-                note(s.packages[0], QStringLiteral("\"%1\" (%2)").arg(name, first));
+                note(s.families[0], QStringLiteral("\"%1\" (%2)").arg(name, first));
             // The symbol font's Greek letters are not all in the first face.
             if (symbol && !installed(QString::fromLatin1(s.families[1])))
-                note(s.packages[1], QStringLiteral("the Greek letters of \"%1\" (%2)").arg(name, QString::fromLatin1(s.families[1])));
+                note(s.families[1], QStringLiteral("the Greek letters of \"%1\" (%2)").arg(name, QString::fromLatin1(s.families[1])));
         }
     }
     if (packages.isEmpty())
@@ -114,7 +146,7 @@ QString missingFontsWarning(std::span<const FontSpec> wanted)
 
 QFont defaultFont()
 {
-    return toQFont(defaultFontSpec);
+    return toQFont(defaultFontChoice);
 }
 
 } // namespace rt

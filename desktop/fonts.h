@@ -16,14 +16,14 @@ namespace rt {
 // The families a font name is shown with, best first. A family that is not
 // installed is replaced by an installed, metric-compatible one; a symbol font
 // becomes a serif face that has the Greek letters its texts are mapped to.
-QStringList fontFamilies(const FontSpec& wanted);
+QStringList fontFamilies(const FontChoice& wanted);
 
 // The font for a layout font: its families, size at 96 pixels to the inch
 // (so that text keeps its size against the pixel-exact layout), weight.
-QFont toQFont(const FontSpec& wanted);
+QFont toQFont(const FontChoice& wanted);
 
 // The default font of the window and of controls that set none
-// (defaultFontSpec).
+// (defaultFontChoice).
 QFont defaultFont();
 
 // A warning, in one line without the program's name, when a font named
@@ -31,6 +31,6 @@ QFont defaultFont();
 // it is not either (or, for the symbol font, the face with its Greek
 // letters), naming the Debian package that brings it; empty when all is
 // there. The window still opens, its texts in whatever face is found.
-QString missingFontsWarning(std::span<const FontSpec> wanted);
+QString missingFontsWarning(std::span<const FontChoice> wanted);
 
 } // namespace rt

@@ -6,6 +6,7 @@
 #include "core/drawing/picture.h"
 #include "core/forms/canvas.h"
 #include "core/forms/form.h"
+#include "desktop/accessibility.h"
 #include "desktop/desktop_face.h"
 #include "desktop/fonts.h"
 #include "desktop/widgets.h"
@@ -27,6 +28,8 @@
 #include <array>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace rt {
@@ -57,7 +60,7 @@ constexpr int BandRows = 32;
 
 } // namespace
 
-FormWindow::FormWindow(Form& form) : form_(form)
+FormWindow::FormWindow(Form& form, DesktopView& view) : form_(form), view_(&view)
 {
     // The picture covers the whole client area and only ever changes where it
     // was drawn on, so Qt need neither clear nor repaint the rest.
@@ -70,8 +73,8 @@ bool FormWindow::event(QEvent* event)
     // The window moved to a screen of another device pixel ratio, or the
     // ratio of its screen changed.
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
-        if (auto* view = static_cast<DesktopView*>(form_.view()))
-            view->followDevicePixelRatio();
+        if (view_)
+            view_->followDevicePixelRatio();
     }
     return QWidget::event(event);
 }
@@ -95,7 +98,7 @@ void FormWindow::paintEvent(QPaintEvent* event)
         return;
     if (indexed) {
         colours.fill(0xFF000000u);
-        const std::vector<Rgb>& table = image.colourTable();
+        const std::vector<Color>& table = image.colourTable();
         std::copy_n(table.begin(), std::min<std::size_t>(table.size(), 256), colours.begin());
         if (band_.width() < image.width())
             band_ = QImage(image.width(), BandRows, QImage::Format_RGB32);
@@ -145,10 +148,10 @@ void FormWindow::closeEvent(QCloseEvent* event)
 }
 
 DesktopView::DesktopView(DesktopFace& face, Form& form)
-    : face_(face), form_(form), window_(std::make_unique<FormWindow>(form))
+    : face_(face), form_(form), window_(std::make_unique<FormWindow>(form, *this))
 {
     installAccessibility();
-    const FormSpec& layout = form.layout();
+    const FormLayout& layout = form.layout();
     window_->setObjectName(QString::fromUtf8(layout.name));
     window_->setWindowTitle(QString::fromUtf8(layout.caption));
     window_->setFont(defaultFont());
@@ -159,9 +162,11 @@ DesktopView::DesktopView(DesktopFace& face, Form& form)
     palette.setColor(QPalette::Window, toQColor(layout.backColor));
     window_->setPalette(palette);
     build();
+    if (layout.narration)
+        narratePicture(*this, *layout.narration);
 }
 
-DesktopView::~DesktopView() = default;
+DesktopView::~DesktopView() { window_->view_ = nullptr; }
 
 std::uint32_t DesktopView::defaultForeColor() const
 {
@@ -173,7 +178,7 @@ void DesktopView::build()
 {
     for (const auto& owned : form_.controls()) {
         const Control& c = *owned;
-        const ControlSpec& entry = c.layout();
+        const ControlLayout& entry = c.layout();
         QWidget* parent = window_.get();
         if (entry.container)
             parent = widgets_.at(&form_.control(entry.container));
@@ -203,7 +208,8 @@ void DesktopView::build()
                 edit->setReadOnly(true);
                 edit->setFocusPolicy(Qt::NoFocus);
             }
-            edit->setText(qText(static_cast<const TextBox&>(c).shownText()));
+            if (const auto* box = dynamic_cast<const TextBox*>(&c))
+                edit->setText(qText(box->shownText()));
             QObject::connect(edit, &QLineEdit::textEdited, edit,
                 [this, name](const QString& t) { form_.editText(name, t.toStdString()); });
             w = edit;
@@ -232,9 +238,10 @@ void DesktopView::build()
         }
         case ControlKind::HScrollBar: {
             auto* bar = new ScrollBarWidget(Qt::Horizontal, parent);
-            const auto& model = static_cast<const ScrollBar&>(c);
-            bar->setRange(model.minimum(), model.maximum());
-            bar->setValue(model.value());
+            if (const auto* model = dynamic_cast<const ScrollBar*>(&c)) {
+                bar->setRange(model->minimum(), model->maximum());
+                bar->setValue(model->value());
+            }
             // Scroll bars take the focus so that the keyboard can move them.
             bar->setFocusPolicy(Qt::StrongFocus);
             QObject::connect(
@@ -271,14 +278,18 @@ void DesktopView::changed(const Control& control, Property property)
     QWidget* w = widget(control);
     switch (property) {
     case Property::Text:
-        static_cast<QLineEdit*>(w)->setText(qText(static_cast<const TextBox&>(control).shownText()));
+        if (auto* edit = qobject_cast<QLineEdit*>(w))
+            if (const auto* box = dynamic_cast<const TextBox*>(&control))
+                edit->setText(qText(box->shownText()));
         break;
     case Property::Visible: w->setVisible(control.isVisible()); break;
     case Property::Position: w->move(control.geometry().left, control.geometry().top); break;
     case Property::Value:
-        if (control.kind() == ControlKind::OptionButton) {
-            auto* button = static_cast<QRadioButton*>(w);
-            if (static_cast<const OptionButton&>(control).value()) {
+        if (const auto* option = dynamic_cast<const OptionButton*>(&control)) {
+            auto* button = qobject_cast<QRadioButton*>(w);
+            if (!button)
+                break;
+            if (option->value()) {
                 button->setChecked(true);
             } else {
                 // An exclusive button cannot be cleared by itself.
@@ -286,10 +297,11 @@ void DesktopView::changed(const Control& control, Property property)
                 button->setChecked(false);
                 button->setAutoExclusive(true);
             }
-        } else if (control.kind() == ControlKind::HScrollBar) {
+        } else if (const auto* model = dynamic_cast<const ScrollBar*>(&control)) {
             // The model has the value already and raises Change itself.
             const QSignalBlocker quiet(w);
-            static_cast<QScrollBar*>(w)->setValue(static_cast<const ScrollBar&>(control).value());
+            if (auto* bar = qobject_cast<QScrollBar*>(w))
+                bar->setValue(model->value());
         }
         break;
     }
@@ -361,10 +373,16 @@ void DesktopView::invalidate(const PixelRect& pixels)
 
 double DesktopView::devicePixelRatio() const { return window_->devicePixelRatioF(); }
 
-FormWindow* windowOf(const Form& form) { return static_cast<DesktopView*>(form.view())->window(); }
+DesktopView& desktopViewOf(const Form& form)
+{
+    auto* view = dynamic_cast<DesktopView*>(form.view());
+    if (!view)
+        throw std::logic_error("the form " + form.name() + " is not shown on the desktop");
+    return *view;
+}
 
-DesktopFace& faceOf(const Form& form) { return static_cast<DesktopView*>(form.view())->face(); }
+FormWindow* windowOf(const Form& form) { return desktopViewOf(form).window(); }
 
-QWidget* widgetOf(const Control& control) { return static_cast<DesktopView*>(control.form().view())->widget(control); }
+QWidget* widgetOf(const Control& control) { return desktopViewOf(control.form()).widget(control); }
 
 } // namespace rt

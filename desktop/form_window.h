@@ -16,12 +16,13 @@ namespace rt {
 class Control;
 class Form;
 class DesktopFace;
+class DesktopView;
 
 // The window of a form: shows the form's picture under its child controls
 // and hands a close request to the form.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(Form& form);
+    FormWindow(Form& form, DesktopView& view);
 
     Form& form() const { return form_; }
 
@@ -31,7 +32,10 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    friend class DesktopView;
+
     Form& form_;
+    DesktopView* view_; // nullptr once the view is going
     QImage band_; // a band of an 8-bit picture in 32 bits, kept from paint to paint
 };
 
@@ -49,6 +53,7 @@ public:
     double devicePixelRatio() const override;
     std::uint32_t defaultForeColor() const override;
 
+    Form& form() const { return form_; }
     FormWindow* window() const { return window_.get(); }
     DesktopFace& face() const { return face_; }
     QWidget* widget(const Control& control) const;
@@ -70,10 +75,12 @@ private:
     PixelRect held_; // presented, waiting for the compositor's next frame
 };
 
-// The window and the widgets of forms and controls on the desktop, and the
-// face that shows them.
+// The view of a form the desktop face shows; std::logic_error for a form
+// that another face shows.
+DesktopView& desktopViewOf(const Form& form);
+
+// The window and the widgets of forms and controls on the desktop.
 FormWindow* windowOf(const Form& form);
-DesktopFace& faceOf(const Form& form);
 QWidget* widgetOf(const Control& control);
 
 } // namespace rt

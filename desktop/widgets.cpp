@@ -92,12 +92,12 @@ private:
 // A caption box: a label that says its text, never an editable field.
 class CaptionAccessible : public QAccessibleWidget {
 public:
-    explicit CaptionAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::StaticText) { }
+    explicit CaptionAccessible(QLineEdit* box) : QAccessibleWidget(box, QAccessible::StaticText), box_(box) { }
 
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return static_cast<QLineEdit*>(widget())->text().simplified();
+            return box_->text().simplified();
         return QAccessibleWidget::text(t);
     }
 
@@ -109,6 +109,9 @@ public:
         s.focusable = false;
         return s;
     }
+
+private:
+    QLineEdit* box_; // the widget: Qt deletes this interface with it
 };
 
 QAccessibleInterface* accessibleFor(const QString&, QObject* object)

@@ -30,7 +30,7 @@ void require(bool holds, const char* what)
 
 // A window of 120 x 90 pixels with no controls, shown by a face with no
 // window system behind it.
-constexpr rt::FormSpec layout { "frmFuzz", "Fuzz", 120 * rt::TwipsPerPixel, 90 * rt::TwipsPerPixel, 0xC0C0C0, {}, {} };
+constexpr rt::FormLayout layout { "frmFuzz", "Fuzz", 120 * rt::TwipsPerPixel, 90 * rt::TwipsPerPixel, 0xC0C0C0, {}, {} };
 
 struct World {
     World()

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr rt::Rgb background = 0xFF808080;
+constexpr rt::Color background = 0xFF808080;
 
 void require(bool holds, const char* what)
 {
@@ -45,7 +45,7 @@ rt::Image blank(int width, int height) { return rt::Image::rgb32(width, height, 
 rt::Image blankIndexed(int width, int height, int free)
 {
     rt::Image image(width, height, background);
-    for (rt::Rgb other = 0xFF800000; image.colourTable().size() < static_cast<std::size_t>(256 - free); ++other)
+    for (rt::Color other = 0xFF800000; image.colourTable().size() < static_cast<std::size_t>(256 - free); ++other)
         image.addColour(other);
     return image;
 }
@@ -63,7 +63,7 @@ bool cornerIs(const rt::Image& image, const rt::Image& corner)
 }
 
 // The pixels of a shape drawn alone on a blank image are those it owns.
-void requireOwned(const rt::Image& alone, const oracle::Mask& owned, rt::Rgb ink)
+void requireOwned(const rt::Image& alone, const oracle::Mask& owned, rt::Color ink)
 {
     for (int y = 0; y < alone.height(); ++y)
         for (int x = 0; x < alone.width(); ++x) {
@@ -93,8 +93,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // meaning of the kept inputs as it was: from 11 entries left, more than
     // the shapes' colours, to none.
     rt::Image indexed = blankIndexed(width, height, static_cast<int>(size % 12));
-    const std::vector<rt::Rgb>& table = indexed.colourTable();
-    std::set<rt::Rgb> colours(table.begin(), table.end()); // all those drawn so far
+    const std::vector<rt::Color>& table = indexed.colourTable();
+    std::set<rt::Color> colours(table.begin(), table.end()); // all those drawn so far
     for (int shapes = 0; !in.empty() && shapes < 8; ++shapes) {
         const auto kind = in.take<std::uint8_t>();
         const float a = in.take<float>(), b = in.take<float>(), c = in.take<float>(), d = in.take<float>();

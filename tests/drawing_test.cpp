@@ -36,7 +36,7 @@ void check(bool holds, const std::string& what)
     }
 }
 
-constexpr rt::Rgb background = 0xFFC0C0C0, ink = 0xFF000000;
+constexpr rt::Color background = 0xFFC0C0C0, ink = 0xFF000000;
 
 std::string describe(rt::PointF from, rt::PointF to, int width, int style, double ratio)
 {
@@ -192,8 +192,12 @@ void whatIsDrawnIsDirtyInWindowPixelsUntilTaken()
     check(dirty == rt::coveringPixels(inked, 1 / 1.5) && dirty.left == 10 && dirty.top == 20,
         "the dirty rectangle is what was drawn, in window pixels");
     check(!picture.hasDirty() && picture.takeDirty().empty(), "taking the dirty rectangle clears it");
-    picture.markDirty({ 90, 70, 50, 50 });
-    check(picture.takeDirty() == rt::PixelRect { 90, 70, 10, 10 }, "a rectangle marked dirty is kept within the window");
+    // A ring about device pixel (140, 110), radius 30, crosses the right and
+    // bottom edges of the 150 x 120 device pixels.
+    check(picture.circle({ 140, 110 }, 30, { 1, rt::StyleSolid, ink }), "a circle over the corner changes pixels");
+    const rt::PixelRect corner = picture.takeDirty();
+    check(corner.right() == 99 && corner.bottom() == 79 && rt::PixelRect { 0, 0, 100, 80 }.contains(corner),
+        "what a shape over the window's edge changed is kept within the window");
 }
 
 void anotherRatioKeepsThePictureInItsFormatAndColours()
@@ -231,7 +235,7 @@ void aPictureTurnsInto32BitsAtIts257thColour()
 {
     rt::Picture picture(50, 50, background);
     for (int i = 1; i <= 256; ++i) {
-        picture.line({ 0, i % 50 + 0.5 }, { 49, i % 50 + 0.5 }, { 1, rt::StyleSolid, 0xFF000000u | static_cast<rt::Rgb>(i) });
+        picture.line({ 0, i % 50 + 0.5 }, { 49, i % 50 + 0.5 }, { 1, rt::StyleSolid, 0xFF000000u | static_cast<rt::Color>(i) });
         check(picture.image().format() == (i < 256 ? rt::Image::Format::Indexed8 : rt::Image::Format::Rgb32),
             "8 bits until the 257th colour, " + std::to_string(i + 1) + " colours drawn");
     }

@@ -7,6 +7,7 @@
 #include "support.h"
 
 #include "app/program.h"
+#include "desktop/application.h"
 #include "desktop/fonts.h"
 #include "window/layout.h"
 
@@ -351,8 +352,8 @@ void LayoutTest::theProgramNamesItselfAndCarriesAThreeImageIcon()
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    std::vector<rt::FontSpec> fonts { rt::defaultFontSpec };
-    for (const rt::ControlSpec& control : ondaro::frmOndaroLayout().controls) {
+    std::vector<rt::FontChoice> fonts { rt::defaultFontChoice };
+    for (const rt::ControlLayout& control : ondaro::frmOndaroLayout().controls) {
         if (control.font)
             fonts.push_back(*control.font);
     }

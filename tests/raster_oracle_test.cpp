@@ -23,7 +23,7 @@ namespace {
 
 using rt::raster::Pen;
 
-constexpr rt::Rgb background = 0xFFC0C0C0, ink = 0xFF000000;
+constexpr rt::Color background = 0xFFC0C0C0, ink = 0xFF000000;
 
 int failures = 0, shapes = 0;
 

@@ -543,7 +543,7 @@ void RasterTest::resamplingRepeatsAndLeavesOutThePixelsQtsFastScalingDoes()
         rt::Image image = rt::Image::rgb32(width, height, 0);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x)
-                image.rgbRow(y)[x] = 0xFF000000u | static_cast<rt::Rgb>(x) << 12 | static_cast<rt::Rgb>(y);
+                image.rgbRow(y)[x] = 0xFF000000u | static_cast<rt::Color>(x) << 12 | static_cast<rt::Color>(y);
         const QImage expected = test::toQImage(image).scaled(toWidth, toHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
         return test::firstDifference(test::toQImage(rt::resampled(image, toWidth, toHeight)), expected);
     };

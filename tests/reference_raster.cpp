@@ -21,7 +21,7 @@ namespace reference {
 using rt::Image;
 using rt::PixelRect;
 using rt::PointF;
-using rt::Rgb;
+using rt::Color;
 using rt::raster::Pen;
 
 namespace {
@@ -115,7 +115,7 @@ private:
 // Writes the pen's colour, opaque, into a 32-bit image, pixel by pixel.
 class Pixels {
 public:
-    Pixels(Image& image, Rgb colour) : image_(image), colour_(colour | 0xFF000000u) { }
+    Pixels(Image& image, Color colour) : image_(image), colour_(colour | 0xFF000000u) { }
 
     int width() const { return image_.width(); }
     int height() const { return image_.height(); }
@@ -132,7 +132,7 @@ public:
 
 private:
     Image& image_;
-    Rgb colour_;
+    Color colour_;
     PixelRect touched_;
 };
 

@@ -8,6 +8,7 @@
 // `penColour`.
 
 #include "core/drawing/pen.h"
+#include "core/forms/form_layout.h"
 #include "tests/recording_surface.h"
 
 #include <algorithm>
@@ -16,21 +17,15 @@
 
 namespace test {
 
-inline rt::Rgb opaqueRgb(rt::Color c)
-{
-    return 0xFF000000u | static_cast<rt::Rgb>(rt::redOf(c)) << 16 | static_cast<rt::Rgb>(rt::greenOf(c)) << 8
-        | static_cast<rt::Rgb>(rt::blueOf(c));
-}
-
 // Calls line(from, to, pen) and circle(centre, radius, pen) for each shape.
 template <class Line, class Circle>
-void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Rgb penColour, Line line, Circle circle)
+void replay(const std::vector<rt::DrawCall>& calls, double ratio, rt::Color penColour, Line line, Circle circle)
 {
     std::int16_t scaleMode = rt::ScaleTwips, width = 1, style = rt::StyleSolid;
     for (const rt::DrawCall& call : calls) {
-        const double s = (scaleMode == rt::ScaleTwips ? 1.0 / 15.0 : 1.0) * ratio;
+        const double s = (scaleMode == rt::ScaleTwips ? 1.0 / rt::TwipsPerPixel : 1.0) * ratio;
         const rt::raster::Pen pen { std::max(1, static_cast<int>(std::lround(width * ratio))), style,
-            call.color ? opaqueRgb(*call.color) : penColour };
+            call.color ? *call.color : penColour };
         switch (call.kind) {
         case rt::DrawCall::ScaleMode: scaleMode = call.value; break;
         case rt::DrawCall::DrawWidth: width = call.value; break;

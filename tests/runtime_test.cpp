@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr rt::ControlSpec controls[] = {
+constexpr rt::ControlLayout controls[] = {
     { 1, "cmdA", rt::ControlKind::CommandButton, nullptr, "A", true, 0, { 0, 0, 900, 450 }, nullptr, std::nullopt },
     { 2, "cmdB", rt::ControlKind::CommandButton, nullptr, "B", true, 1, { 900, 0, 900, 450 }, nullptr, std::nullopt },
     { 3, "bar", rt::ControlKind::HScrollBar, nullptr, nullptr, true, 2, { 0, 600, 1500, 255 }, nullptr, std::nullopt,
@@ -44,7 +44,7 @@ constexpr rt::ControlSpec controls[] = {
     { 5, "lab", rt::ControlKind::Label, nullptr, "x", false, 4, { 0, 1500, 300, 300 }, nullptr, std::nullopt },
 };
 
-constexpr rt::FormSpec window { "frmTest", "Test", 3000, 3000, 0xC0C0C0, controls, {} };
+constexpr rt::FormLayout window { "frmTest", "Test", 3000, 3000, 0xC0C0C0, controls, {} };
 
 // A form whose handlers log what they do.
 struct Fixture {
@@ -57,7 +57,8 @@ struct Fixture {
 
     void click(const char* name) { QTest::mouseClick(rt::widgetOf(form->control(name)), Qt::LeftButton); }
 
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     std::unique_ptr<rt::Form> form;
     std::vector<std::string> log;
 };
@@ -267,7 +268,8 @@ void RuntimeTest::aFailingOperationEndsTheHandlerButNotTheProgram()
 
 void RuntimeTest::theDefaultReporterNamesTheOperationInAMessageBox()
 {
-    rt::DesktopDispatcher dispatcher; // with the reporter a user sees
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face }; // with the reporter a user sees
     rt::Form form(window, dispatcher);
     bool handledAfter = false;
     form.on(rt::Event::Click, "cmdA", [&] { form.DrawWidth(0); });
@@ -323,7 +325,8 @@ void RuntimeTest::whateverAHandlerThrowsIsReportedAndTheNextEventHandled()
 
 void RuntimeTest::inputWaitingWhenAHandlerFailsIsHandledAfterTheErrorIsAcknowledged()
 {
-    rt::DesktopDispatcher dispatcher; // with the reporter a user sees
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face }; // with the reporter a user sees
     rt::Form form(window, dispatcher);
     std::vector<std::string> log;
     QWindow* window = nullptr;
@@ -429,7 +432,6 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
     rt::windowOf(*f.form)->installEventFilter(&spy);
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);
-        f.form->present();
         f.form->Line(0, 50, 200, 50, rt::RGB(255, 0, 0));
         f.form->Line(0, 60, 200, 60, rt::RGB(0, 0, 255));
         QTest::qSleep(40); // more than a present interval
@@ -576,7 +578,7 @@ void RuntimeTest::theCanvasHoldsEightBitsAPixelUntilItsColoursPass256()
 
 void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
 {
-    static constexpr rt::ControlSpec options[] = {
+    static constexpr rt::ControlLayout options[] = {
         { 1, "frmOne", rt::ControlKind::Frame, nullptr, "One", true, 0, { 0, 0, 1500, 1500 }, nullptr, std::nullopt },
         { 2, "opA", rt::ControlKind::OptionButton, "frmOne", "a", true, 1, { 100, 300, 900, 255 }, nullptr,
             std::nullopt },
@@ -585,8 +587,9 @@ void RuntimeTest::optionButtonsAreExclusiveWithinTheirContainer()
         { 4, "opC", rt::ControlKind::OptionButton, nullptr, "c", true, 3, { 1600, 300, 900, 255 }, nullptr,
             std::nullopt },
     };
-    static constexpr rt::FormSpec layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
-    rt::DesktopDispatcher dispatcher;
+    static constexpr rt::FormLayout layout { "frmOptions", "Options", 3000, 3000, 0xC0C0C0, options, {} };
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     rt::Form form(layout, dispatcher);
     auto value = [&](const char* n) { return form.optionButton(n).value(); };
     QVERIFY(!value("opA") && !value("opB") && !value("opC"));

@@ -32,7 +32,7 @@ int deviceWidth(double ratio, int width) { return std::max(1, static_cast<int>(s
 // A form of the runtime's own with no controls, showing a picture in a few
 // colours; in 32 bits a pixel if `wide`, turned so by 256 dots of other
 // colours that are then painted over with the background.
-constexpr rt::FormSpec shownLayout { "frmShown", "Shown", 260 * rt::TwipsPerPixel, 120 * rt::TwipsPerPixel, 0xC0C0C0,
+constexpr rt::FormLayout shownLayout { "frmShown", "Shown", 260 * rt::TwipsPerPixel, 120 * rt::TwipsPerPixel, 0xC0C0C0,
     {}, {} };
 
 struct Shown {
@@ -68,7 +68,8 @@ struct Shown {
         return shown;
     }
 
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     rt::Form form { shownLayout, dispatcher };
     rt::Canvas& canvas = form.canvas();
     QWidget& widget = *rt::windowOf(form);

@@ -5,6 +5,7 @@
 
 #include "app/program.h"
 #include "core/forms/canvas.h"
+#include "desktop/application.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -60,7 +61,7 @@ QImage toQImage(const rt::Image& image, double ratio)
     if (copy.isNull())
         return copy;
     if (indexed) {
-        const std::vector<rt::Rgb>& table = image.colourTable();
+        const std::vector<rt::Color>& table = image.colourTable();
         copy.setColorTable(QList<QRgb>(table.begin(), table.end()));
     }
     const std::size_t bytes = static_cast<std::size_t>(image.width()) * (indexed ? 1 : 4);

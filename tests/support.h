@@ -45,7 +45,8 @@ struct Ondaro {
     QImage canvas() const;
     int countOf(rt::DrawCall::Kind kind) const;
 
-    rt::DesktopDispatcher dispatcher;
+    rt::DesktopFace face;
+    rt::Dispatcher dispatcher { face };
     std::unique_ptr<rt::Form> form;
     rt::RecordingSurface recorder;
     std::vector<rt::RuntimeError> errors;

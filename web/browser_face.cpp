@@ -23,7 +23,7 @@ namespace {
 rt::Form* pageForm = nullptr;
 
 // A colour as the canvas's pixel bytes R, G, B, A read as a little-endian word.
-constexpr std::uint32_t canvasWord(rt::Rgb c)
+constexpr std::uint32_t canvasWord(rt::Color c)
 {
     return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16) | 0xFF000000u;
 }
@@ -89,7 +89,7 @@ public:
         std::uint32_t* out = rgba_.data();
         if (image.format() == rt::Image::Format::Indexed8) {
             std::uint32_t table[rt::Image::MaxColours] = {};
-            const std::vector<rt::Rgb>& colours = image.colourTable();
+            const std::vector<rt::Color>& colours = image.colourTable();
             for (std::size_t i = 0; i < colours.size(); ++i)
                 table[i] = canvasWord(colours[i]);
             for (int y = r.top; y <= r.bottom(); ++y) {

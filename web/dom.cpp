@@ -42,7 +42,6 @@ EM_JS(void, js_set_checked, (const char* name, int checked), {
 EM_JS(void, js_set_scroll_value, (const char* name, int value), {
     ondaroPage.setScrollValue(UTF8ToString(name), value);
 });
-EM_JS(void, js_focus_first, (), { ondaroPage.focusFirst(); });
 EM_JS(void, js_focus, (const char* name), { ondaroPage.focus(UTF8ToString(name)); });
 EM_JS(void, js_show_window, (int shown), { ondaroPage.showWindow(!!shown); });
 EM_JS(double, js_device_pixel_ratio, (), { return ondaroPage.devicePixelRatio(); });
@@ -105,7 +104,6 @@ void setVisible(const std::string& name, bool visible) { js_set_visible(name.c_s
 void setPosition(const std::string& name, int left, int top) { js_set_position(name.c_str(), left, top); }
 void setChecked(const std::string& name, bool checked) { js_set_checked(name.c_str(), checked); }
 void setScrollValue(const std::string& name, int value) { js_set_scroll_value(name.c_str(), value); }
-void focusFirst() { js_focus_first(); }
 void focusControl(const std::string& name) { js_focus(name.c_str()); }
 void showWindow(bool shown) { js_show_window(shown); }
 double devicePixelRatio() { return js_device_pixel_ratio(); }

@@ -39,8 +39,6 @@ void setPosition(const std::string& name, int left, int top);
 void setChecked(const std::string& name, bool checked);
 void setScrollValue(const std::string& name, int value);
 void focusControl(const std::string& name);
-// Focuses the first shown control in tab order that takes the focus.
-void focusFirst();
 
 void showWindow(bool shown);
 

@@ -20,7 +20,7 @@ std::string cssColor(rt::Color color)
     return text;
 }
 
-std::string cssFamilies(const rt::FontSpec& font)
+std::string cssFamilies(const rt::FontChoice& font)
 {
     // Only the embedded families: the page looks the same on every machine,
     // whatever fonts it has installed.
@@ -37,7 +37,7 @@ std::string cssFamilies(const rt::FontSpec& font)
 
 namespace {
 
-const char* kindOf(const rt::ControlSpec& c)
+const char* kindOf(const rt::ControlLayout& c)
 {
     switch (c.kind) {
     case rt::ControlKind::Label: return "label";
@@ -52,10 +52,10 @@ const char* kindOf(const rt::ControlSpec& c)
 
 // Stacking order: the layout's order, later controls in front, with each
 // control that must stand behind another moved to just under it.
-std::vector<std::string_view> stackingOrder(const rt::FormSpec& form)
+std::vector<std::string_view> stackingOrder(const rt::FormLayout& form)
 {
     std::vector<std::string_view> order;
-    for (const rt::ControlSpec& c : form.controls)
+    for (const rt::ControlLayout& c : form.controls)
         order.emplace_back(c.name);
     for (const rt::Stacking& s : form.stacking) {
         std::erase(order, std::string_view(s.behind));
@@ -66,7 +66,7 @@ std::vector<std::string_view> stackingOrder(const rt::FormSpec& form)
 
 } // namespace
 
-PageLayout pageLayout(const rt::FormSpec& form)
+PageLayout pageLayout(const rt::FormLayout& form)
 {
     PageLayout page;
     page.name = form.name;
@@ -75,8 +75,8 @@ PageLayout pageLayout(const rt::FormSpec& form)
     page.height = rt::twipsToPixels(form.clientHeight);
     page.background = cssColor(form.backColor);
     page.color = cssColor(0); // the platform's default text colour: black
-    page.fontFamilies = cssFamilies(rt::defaultFontSpec);
-    page.fontPixels = rt::pixelSize(rt::defaultFontSpec);
+    page.fontFamilies = cssFamilies(rt::defaultFontChoice);
+    page.fontPixels = rt::pixelSize(rt::defaultFontChoice);
 
     const std::vector<std::string_view> stack = stackingOrder(form);
     auto stackIndex = [&](std::string_view name) {
@@ -92,14 +92,14 @@ PageLayout pageLayout(const rt::FormSpec& form)
     auto add = [&](auto& self, std::size_t i) -> void {
         if (added[i])
             return;
-        const rt::ControlSpec& c = form.controls[i];
+        const rt::ControlLayout& c = form.controls[i];
         if (c.container) {
             for (std::size_t j = 0; j < form.controls.size(); ++j)
                 if (std::string_view(form.controls[j].name) == c.container)
                     self(self, j);
         }
         added[i] = true;
-        const rt::FontSpec& font = c.font ? *c.font : rt::defaultFontSpec;
+        const rt::FontChoice& font = c.font ? *c.font : rt::defaultFontChoice;
         ControlElement e;
         e.kind = kindOf(c);
         e.name = c.name;

@@ -27,13 +27,13 @@ struct PageLayout {
     std::vector<ControlElement> controls;
 };
 
-PageLayout pageLayout(const rt::FormSpec& form);
+PageLayout pageLayout(const rt::FormLayout& form);
 
 // A colour as CSS writes it: #rrggbb.
 std::string cssColor(rt::Color color);
 
 // The CSS family list for a layout font: the families embedded in the page
 // that stand in for it, as on the desktop.
-std::string cssFamilies(const rt::FontSpec& font);
+std::string cssFamilies(const rt::FontChoice& font);
 
 } // namespace web

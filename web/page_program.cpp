@@ -6,9 +6,8 @@
 #include "browser_face.h"
 #include "dom.h"
 
+#include "app/program.h"
 #include "core/forms/form.h"
-#include "scene/start_run.h"
-#include "window/handlers.h"
 #include "window/layout.h"
 
 #include <memory>
@@ -21,7 +20,7 @@ namespace {
 // The window's layout, whose title names the program's web site; a page a
 // web server serves names its own address there instead, the site it came
 // from.
-const rt::FormSpec& windowLayout()
+const rt::FormLayout& windowLayout()
 {
     static const std::string caption = [] {
         std::string text = ondaro::frmOndaroLayout().caption;
@@ -31,8 +30,8 @@ const rt::FormSpec& windowLayout()
             text.replace(at, ondaro::homepage().size(), own);
         return text;
     }();
-    static rt::FormSpec layout = [] {
-        rt::FormSpec spec = ondaro::frmOndaroLayout();
+    static rt::FormLayout layout = [] {
+        rt::FormLayout spec = ondaro::frmOndaroLayout();
         spec.caption = caption.c_str();
         return spec;
     }();
@@ -52,9 +51,7 @@ rt::Form* startPage()
     }
     static BrowserFace face;
     static rt::Dispatcher dispatcher(face);
-    static std::unique_ptr<rt::Form> form = std::make_unique<rt::Form>(windowLayout(), dispatcher);
-    ondaro::bindWindowHandlers(*form);
-    ondaro::bindStartHandler(*form, ondaro::countDownAt(options.pace, &dispatcher));
+    static std::unique_ptr<rt::Form> form = ondaro::createFrmOndaro(dispatcher, options.pace, windowLayout());
     form->load();
     return form.get();
 }

@@ -12,13 +12,13 @@ using rt::CharsetEastEurope;
 using rt::CharsetSymbol;
 
 namespace font {
-    constexpr rt::FontSpec A { "MS Sans Serif", 12, 400, CharsetEastEurope };
-    constexpr rt::FontSpec B { "Times New Roman", 14.25, 400, CharsetEastEurope };
-    constexpr rt::FontSpec C { "Symbol", 14.25, 400, CharsetSymbol };
-    constexpr rt::FontSpec D { "MS Sans Serif", 9.75, 700, CharsetEastEurope };
-    constexpr rt::FontSpec E { "Times New Roman", 14.25, 700, CharsetEastEurope };
-    constexpr rt::FontSpec F { "Times New Roman", 15.75, 700, CharsetEastEurope };
-    constexpr const rt::FontSpec* none = nullptr;
+    constexpr rt::FontChoice A { "MS Sans Serif", 12, 400, CharsetEastEurope };
+    constexpr rt::FontChoice B { "Times New Roman", 14.25, 400, CharsetEastEurope };
+    constexpr rt::FontChoice C { "Symbol", 14.25, 400, CharsetSymbol };
+    constexpr rt::FontChoice D { "MS Sans Serif", 9.75, 700, CharsetEastEurope };
+    constexpr rt::FontChoice E { "Times New Roman", 14.25, 700, CharsetEastEurope };
+    constexpr rt::FontChoice F { "Times New Roman", 15.75, 700, CharsetEastEurope };
+    constexpr const rt::FontChoice* none = nullptr;
 } // namespace font
 
 constexpr rt::Color grey = 0xC0C0C0;
@@ -30,7 +30,7 @@ constexpr bool shown = true, hidden = false;
 // The texts in the symbol font are Latin letters that show Greek ones:
 // "j" is phi and "w" is omega.
 // clang-format off
-constexpr rt::ControlSpec controls[] = {
+constexpr rt::ControlLayout controls[] = {
 //   id  name               kind           container     text                          visible tab  left   top   width height  font         back
     { 1, "nSineFunction",   TextBox,       window,       "sine function",              shown,  21, { 8520, 1080, 1455, 285 }, &font::A, grey, true },
     { 2, "nComplexNum",     TextBox,       window,       "complex number",             shown,  20, {  960, 1080, 1935, 375 }, &font::A, grey, true },
@@ -62,7 +62,31 @@ constexpr rt::Stacking stacking[] = {
     { "nFi", "nVector" },
 };
 
-constexpr rt::FormSpec frmOndaro {
+// What a screen reader says of the picture: it covers the band that Start
+// paints, from row 111 down, and Tab reaches it last.
+constexpr rt::PictureNarration narration {
+    0,
+    111,
+    800,
+    470,
+    "HScroll1",
+    "Picture of a point turning on a circle and the sine curve it draws",
+    "Nothing is drawn yet: the picture is empty and grey. Start draws it.",
+    "Being drawn: an angle turns from 0 to 400 degrees, and the sine curve grows with it.",
+    "Three pictures of one angle that turned from 0 to 400 degrees. "
+    "Left, the complex plane: a circle on the real and imaginary axes, i, with the point at the "
+    "final angle, a dotted line from the centre to it, the ring the point swept in white and a "
+    "spiral that grows from the centre. "
+    "Middle: a vector turning in a circle, the disc it swept in white, a second spiral, and the "
+    "angle phi. "
+    "Right: the sine of the angle, y, against phi = omega t on the time axis, from 0 to 400 degrees, "
+    "one whole wave and a little more; a dotted line runs level from the tip of the vector to the "
+    "end of the curve. Start draws it again.",
+    "Drawing the picture. Keys and clicks wait until it is finished.",
+    "The picture is finished.",
+};
+
+constexpr rt::FormLayout frmOndaro {
     "frmOndaro",
     "Ondaro - " ONDARO_HOMEPAGE,
     11715,
@@ -70,11 +94,12 @@ constexpr rt::FormSpec frmOndaro {
     grey,
     controls,
     stacking,
+    &narration,
 };
 
 } // namespace
 
-const rt::FormSpec& frmOndaroLayout() { return frmOndaro; }
+const rt::FormLayout& frmOndaroLayout() { return frmOndaro; }
 
 std::string_view homepage() { return ONDARO_HOMEPAGE; }
 

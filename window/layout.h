@@ -9,8 +9,9 @@
 
 namespace ondaro {
 
-// The window frmOndaro and its 22 controls, as the runtime builds them.
-const rt::FormSpec& frmOndaroLayout();
+// The window frmOndaro and its 22 controls, as the runtime builds them, and
+// what screen readers are told of its picture.
+const rt::FormLayout& frmOndaroLayout();
 
 // The program's web site, which the window's title names (the build's
 // ONDARO_HOMEPAGE).

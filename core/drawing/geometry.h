@@ -6,9 +6,6 @@
 
 namespace rt {
 
-// A colour as 0xAARRGGBB.
-using Rgb = std::uint32_t;
-
 // A point in pixels, x to the right and y down.
 struct PointF {
     double x = 0, y = 0;

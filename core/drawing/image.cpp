@@ -11,7 +11,7 @@ namespace rt {
 
 namespace {
 
-constexpr Rgb Opaque = 0xFF000000u;
+constexpr Color Opaque = 0xFF000000u;
 
 std::size_t wordsPerRowOf(int width, Image::Format format)
 {
@@ -36,29 +36,29 @@ Image::Image(int width, int height, Format format)
     data_.resize(wordsPerRow_ * static_cast<std::size_t>(height_));
 }
 
-Image::Image(int width, int height, Rgb background) : Image(width, height, Format::Indexed8)
+Image::Image(int width, int height, Color background) : Image(width, height, Format::Indexed8)
 {
     table_.push_back(background | Opaque);
     // Index 0 everywhere: the buffer starts as zeros.
 }
 
-Image Image::rgb32(int width, int height, Rgb fill)
+Image Image::rgb32(int width, int height, Color fill)
 {
     Image image(width, height, Format::Rgb32);
     std::fill(image.data_.begin(), image.data_.end(), fill | Opaque);
     return image;
 }
 
-int Image::indexOf(Rgb colour) const
+int Image::indexOf(Color colour) const
 {
-    const Rgb opaque = colour | Opaque;
+    const Color opaque = colour | Opaque;
     for (std::size_t i = 0; i < table_.size(); ++i)
         if (table_[i] == opaque)
             return static_cast<int>(i);
     return -1;
 }
 
-int Image::addColour(Rgb colour)
+int Image::addColour(Color colour)
 {
     if (format_ != Format::Indexed8 || table_.size() >= MaxColours)
         return -1;
@@ -66,7 +66,7 @@ int Image::addColour(Rgb colour)
     return static_cast<int>(table_.size() - 1);
 }
 
-Rgb Image::pixel(int x, int y) const
+Color Image::pixel(int x, int y) const
 {
     if (format_ == Format::Rgb32)
         return rgbRow(y)[x] | Opaque;
@@ -80,7 +80,7 @@ void Image::convertToRgb32()
     if (format_ == Format::Rgb32)
         return;
     Image converted(width_, height_, Format::Rgb32);
-    Rgb colours[MaxColours];
+    Color colours[MaxColours];
     std::fill(std::begin(colours), std::end(colours), Opaque);
     std::copy(table_.begin(), table_.end(), colours);
     for (int y = 0; y < height_; ++y) {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "color.h"
 #include "geometry.h"
 
 #include <cstddef>
@@ -29,9 +30,9 @@ public:
     Image() = default;
     // An 8-bit image whose table holds `background` (made opaque) alone,
     // every pixel that colour.
-    Image(int width, int height, Rgb background);
+    Image(int width, int height, Color background);
     // A 32-bit image, every pixel `fill` (made opaque).
-    static Image rgb32(int width, int height, Rgb fill);
+    static Image rgb32(int width, int height, Color fill);
 
     int width() const { return width_; }
     int height() const { return height_; }
@@ -49,15 +50,15 @@ public:
 
     // The colours of an 8-bit image, its pixels' indices into it; empty in
     // 32 bits.
-    const std::vector<Rgb>& colourTable() const { return table_; }
+    const std::vector<Color>& colourTable() const { return table_; }
     // The table's index of `colour` made opaque, or -1.
-    int indexOf(Rgb colour) const;
+    int indexOf(Color colour) const;
     // Adds `colour`, made opaque, to the table and gives its index, or -1
     // when the table is full. 8 bits only.
-    int addColour(Rgb colour);
+    int addColour(Color colour);
 
     // The colour of a pixel inside the image, opaque.
-    Rgb pixel(int x, int y) const;
+    Color pixel(int x, int y) const;
 
     // Turns an 8-bit image into 32 bits; a 32-bit one stays as it is.
     void convertToRgb32();
@@ -77,7 +78,7 @@ private:
     Format format_ = Format::Rgb32;
     std::size_t wordsPerRow_ = 0;
     std::vector<std::uint32_t> data_;
-    std::vector<Rgb> table_;
+    std::vector<Color> table_;
 };
 
 } // namespace rt

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "color.h"
 #include "geometry.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ namespace raster {
 struct Pen {
     int width;
     std::int16_t style;
-    Rgb colour;
+    Color colour;
 };
 
 // Pens wider than this are drawn this wide: wider ones would only ever be

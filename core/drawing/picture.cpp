@@ -75,7 +75,7 @@ Image resampled(const Image& image, int width, int height)
     return result;
 }
 
-Picture::Picture(int width, int height, Rgb background, double devicePixelRatio)
+Picture::Picture(int width, int height, Color background, double devicePixelRatio)
     : width_(std::max(width, 0)), height_(std::max(height, 0))
     , ratio_(std::isfinite(devicePixelRatio) && devicePixelRatio > 0 ? devicePixelRatio : 1)
 {
@@ -116,11 +116,6 @@ PixelRect Picture::takeDirty()
     const PixelRect dirty = dirty_;
     dirty_ = {};
     return dirty;
-}
-
-void Picture::markDirty(PixelRect windowPixels)
-{
-    dirty_ = dirty_.united(windowPixels.intersected({ 0, 0, width_, height_ }));
 }
 
 } // namespace rt

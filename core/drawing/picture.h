@@ -29,7 +29,7 @@ namespace rt {
 class Picture {
 public:
     // A picture of `width` x `height` window pixels, all `background`.
-    Picture(int width, int height, Rgb background, double devicePixelRatio = 1);
+    Picture(int width, int height, Color background, double devicePixelRatio = 1);
 
     // In window pixels.
     int width() const { return width_; }
@@ -55,7 +55,6 @@ public:
     // pixels; taking it clears it.
     bool hasDirty() const { return !dirty_.empty(); }
     PixelRect takeDirty();
-    void markDirty(PixelRect windowPixels);
 
 private:
     void drawn(const PixelRect& devicePixels);

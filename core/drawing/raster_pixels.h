@@ -27,7 +27,7 @@ enum class Before { Nothing, AddColour, TurnInto32Bits };
 
 template <class Pixel> class Pixels {
 public:
-    Pixels(Image& image, Pixel value, Before first, Rgb colour)
+    Pixels(Image& image, Pixel value, Before first, Color colour)
         : image_(image), value_(value), first_(first), colour_(colour), width_(image.width()), height_(image.height())
     {
     }
@@ -200,7 +200,7 @@ private:
     Pixel value_;
     std::uint64_t pattern8_ = sizeof(Pixel) == 1 ? 0x0101010101010101u * value_ : 0x0000000100000001u * value_;
     Before first_;
-    Rgb colour_; // as the table holds it
+    Color colour_; // as the table holds it
     std::uint8_t* bits_ = nullptr; // until the first pixel is written
     std::size_t stride_ = 0;
     int width_, height_;
@@ -208,11 +208,11 @@ private:
 };
 
 // Calls draw(pixels) with the Pixels that write `colour` into `image`.
-template <class Draw> PixelRect withPixels(Image& image, Rgb colour, Draw draw)
+template <class Draw> PixelRect withPixels(Image& image, Color colour, Draw draw)
 {
     // An 8-bit image reads back its table's entries, a 32-bit one its pixels,
     // as opaque: the colour is written opaque in both.
-    const Rgb opaque = colour | 0xFF000000u;
+    const Color opaque = colour | 0xFF000000u;
     if (image.format() != Image::Format::Indexed8) {
         Pixels<std::uint32_t> pixels(image, opaque, Before::Nothing, opaque);
         return draw(pixels);

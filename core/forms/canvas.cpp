@@ -21,13 +21,6 @@ void checkColor(Color color, const char* operation)
 
 namespace {
 
-// 0xAARRGGBB, opaque, for a colour as red + 256 * green + 65536 * blue.
-std::uint32_t toArgb(Color c)
-{
-    return 0xFF000000u | static_cast<std::uint32_t>(redOf(c)) << 16 | static_cast<std::uint32_t>(greenOf(c)) << 8
-        | static_cast<std::uint32_t>(blueOf(c));
-}
-
 void requireFinite(std::initializer_list<float> values, const char* operation)
 {
     for (float v : values)
@@ -38,7 +31,7 @@ void requireFinite(std::initializer_list<float> values, const char* operation)
 } // namespace
 
 Canvas::Canvas(Form& form, Color background, double devicePixelRatio)
-    : form_(form), picture_(form.width(), form.height(), toArgb(background), devicePixelRatio)
+    : form_(form), picture_(form.width(), form.height(), background, devicePixelRatio)
 {
 }
 
@@ -78,7 +71,7 @@ raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
     // A whole number of device pixels, the same all along the shape; the
     // dot and dash patterns scale with it.
     const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * picture_.devicePixelRatio())));
-    return { width, drawStyle_, toArgb(c) };
+    return { width, drawStyle_, c };
 }
 
 void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> color)

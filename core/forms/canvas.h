@@ -6,6 +6,7 @@
 #include "core/drawing/color.h"
 #include "core/drawing/picture.h"
 #include "core/drawing/surface.h"
+#include "core/forms/form_layout.h"
 
 #include <cstdint>
 #include <optional>
@@ -38,7 +39,7 @@ public:
     std::int16_t drawStyle() const { return drawStyle_; }
 
     // Pixels of the window per unit of the current scale mode.
-    double scale() const { return scaleMode_ == ScaleTwips ? 1.0 / 15.0 : 1.0; }
+    double scale() const { return scaleMode_ == ScaleTwips ? 1.0 / TwipsPerPixel : 1.0; }
 
     const Picture& picture() const { return picture_; }
     double devicePixelRatio() const { return picture_.devicePixelRatio(); }

@@ -31,7 +31,7 @@ int wholePixel(double pixels, const char* operation)
 
 } // namespace
 
-Control::Control(Form& form, const ControlSpec& layout)
+Control::Control(Form& form, const ControlLayout& layout)
     : form_(form)
     , layout_(layout)
     , name_(layout.name)
@@ -81,7 +81,7 @@ bool Control::takesFocus() const
     return false;
 }
 
-TextBox::TextBox(Form& form, const ControlSpec& layout) : Control(form, layout), text_(layout.text ? layout.text : "")
+TextBox::TextBox(Form& form, const ControlLayout& layout) : Control(form, layout), text_(layout.text ? layout.text : "")
 {
 }
 
@@ -115,7 +115,7 @@ void OptionButton::setValue(bool value)
     changed(Property::Value);
 }
 
-ScrollBar::ScrollBar(Form& form, const ControlSpec& layout)
+ScrollBar::ScrollBar(Form& form, const ControlLayout& layout)
     : Control(form, layout), value_(static_cast<std::int16_t>(layout.value))
 {
 }

@@ -19,14 +19,14 @@ class Form;
 // Every change is passed on to the form's view.
 class Control {
 public:
-    Control(Form& form, const ControlSpec& layout);
+    Control(Form& form, const ControlLayout& layout);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
 
     const std::string& name() const { return name_; }
     ControlKind kind() const { return layout_.kind; }
-    const ControlSpec& layout() const { return layout_; }
+    const ControlLayout& layout() const { return layout_; }
     Form& form() const { return form_; }
 
     // The caption of a label, button or frame as shown (UTF-8); empty for
@@ -52,7 +52,7 @@ protected:
 
 private:
     Form& form_;
-    const ControlSpec& layout_;
+    const ControlLayout& layout_;
     std::string name_;
     std::string caption_;
     bool visible_;
@@ -67,7 +67,7 @@ using Frame = Control;
 // that the stored letters stand for.
 class TextBox : public Control {
 public:
-    TextBox(Form& form, const ControlSpec& layout);
+    TextBox(Form& form, const ControlLayout& layout);
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text);
@@ -83,7 +83,7 @@ private:
 
 class OptionButton : public Control {
 public:
-    OptionButton(Form& form, const ControlSpec& layout) : Control(form, layout) { }
+    OptionButton(Form& form, const ControlLayout& layout) : Control(form, layout) { }
 
     bool value() const { return value_; }
     // Setting True selects this option and clears the others of its container.
@@ -95,7 +95,7 @@ private:
 
 class ScrollBar : public Control {
 public:
-    ScrollBar(Form& form, const ControlSpec& layout);
+    ScrollBar(Form& form, const ControlLayout& layout);
 
     std::int16_t value() const { return value_; }
     // Raises Change when the value changes, as a move by the user does.

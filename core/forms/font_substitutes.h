@@ -17,15 +17,13 @@ namespace rt {
 struct FontSubstitute {
     std::string_view name;
     const char* families[2];
-    // The Debian packages that bring each of the families.
-    const char* packages[2];
 };
 
 inline constexpr FontSubstitute fontSubstitutes[] = {
-    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" }, { "fonts-liberation", "fonts-dejavu-core" } },
-    { "Arial", { "Liberation Sans", "DejaVu Sans" }, { "fonts-liberation", "fonts-dejavu-core" } },
-    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" }, { "fonts-liberation", "fonts-dejavu-core" } },
-    { "Symbol", { "Liberation Serif", "DejaVu Serif" }, { "fonts-liberation", "fonts-dejavu-core" } },
+    { "MS Sans Serif", { "Liberation Sans", "DejaVu Sans" } },
+    { "Arial", { "Liberation Sans", "DejaVu Sans" } },
+    { "Times New Roman", { "Liberation Serif", "DejaVu Serif" } },
+    { "Symbol", { "Liberation Serif", "DejaVu Serif" } },
 };
 
 // The substitutes for `name`; empty when it has none.
@@ -39,10 +37,10 @@ constexpr std::span<const char* const> substituteFamilies(std::string_view name)
 
 // The default font of the window and of controls that set none: the classic
 // dialog font, 8 points of the sans face.
-inline constexpr FontSpec defaultFontSpec { "MS Sans Serif", 8.25, 400, CharsetAnsi };
+inline constexpr FontChoice defaultFontChoice { "MS Sans Serif", 8.25, 400, CharsetAnsi };
 
 // A font's size in pixels at 96 to the inch, so that text keeps its size
 // against the pixel-exact layout.
-inline int pixelSize(const FontSpec& font) { return static_cast<int>(std::lround(font.points * 96.0 / 72.0)); }
+inline int pixelSize(const FontChoice& font) { return static_cast<int>(std::lround(font.points * 96.0 / 72.0)); }
 
 } // namespace rt

@@ -24,7 +24,7 @@ const char* kindName(ControlKind kind)
     return "control";
 }
 
-std::unique_ptr<Control> makeControl(Form& form, const ControlSpec& c)
+std::unique_ptr<Control> makeControl(Form& form, const ControlLayout& c)
 {
     switch (c.kind) {
     case ControlKind::TextBox: return std::make_unique<TextBox>(form, c);
@@ -39,11 +39,11 @@ std::unique_ptr<Control> makeControl(Form& form, const ControlSpec& c)
 
 } // namespace
 
-Form::Form(const FormSpec& layout, Dispatcher& dispatcher)
+Form::Form(const FormLayout& layout, Dispatcher& dispatcher)
     : layout_(layout), dispatcher_(dispatcher), name_(layout.name)
 {
     checkColor(layout.backColor, "BackColor");
-    for (const ControlSpec& c : layout.controls) {
+    for (const ControlLayout& c : layout.controls) {
         if (c.container)
             control(c.container); // a container stands before what it holds
         if (c.backColor)
@@ -191,6 +191,5 @@ void Form::setSurface(Surface* surface) { surface_ = surface ? surface : canvas_
 
 double Form::toPixels(float length) const { return length * canvas_->scale(); }
 
-void Form::present() { canvas_->present(); }
 
 } // namespace rt

@@ -21,7 +21,7 @@ class Canvas;
 
 enum class Event { Load, Click, Change };
 
-// A window built from a FormSpec, with its controls reached by name. The form
+// A window built from a FormLayout, with its controls reached by name. The form
 // is itself the drawing surface its handlers use: every call goes to the
 // persistent canvas under the controls, or to a surface a test put in its
 // way. The face of the dispatcher shows it (see FormView).
@@ -29,13 +29,13 @@ class Form : public Surface {
 public:
     using Handler = std::function<void()>;
 
-    Form(const FormSpec& layout, Dispatcher& dispatcher);
+    Form(const FormLayout& layout, Dispatcher& dispatcher);
     ~Form() override;
     Form(const Form&) = delete;
     Form& operator=(const Form&) = delete;
 
     const std::string& name() const { return name_; }
-    const FormSpec& layout() const { return layout_; }
+    const FormLayout& layout() const { return layout_; }
     // The client area, in pixels of the window.
     int width() const;
     int height() const;
@@ -92,9 +92,6 @@ public:
     // Converts a length in the current scale mode to pixels.
     double toPixels(float length) const;
 
-    // Brings what was drawn onto the screen now.
-    void present();
-
     FormView* view() const { return view_.get(); }
     Dispatcher& dispatcher() { return dispatcher_; }
 
@@ -104,7 +101,7 @@ private:
     template <class T> T& find(std::string_view name, ControlKind kind);
     void raise(Event event, const std::string& control);
 
-    const FormSpec& layout_;
+    const FormLayout& layout_;
     Dispatcher& dispatcher_;
     std::string name_;
     std::vector<std::unique_ptr<Control>> controls_;

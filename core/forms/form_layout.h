@@ -23,7 +23,7 @@ enum Charset : int {
     CharsetEastEurope = 238,
 };
 
-struct FontSpec {
+struct FontChoice {
     const char* name;
     double points;
     int weight; // 400 normal, 700 bold
@@ -34,7 +34,7 @@ struct Rect {
     int left, top, width, height;
 };
 
-struct ControlSpec {
+struct ControlLayout {
     int id;
     const char* name;
     ControlKind kind;
@@ -43,7 +43,7 @@ struct ControlSpec {
     bool visible;
     int tabIndex;
     Rect twips;
-    const FontSpec* font; // nullptr: the platform's default font
+    const FontChoice* font; // nullptr: the platform's default font
     std::optional<Color> backColor; // nullopt: the platform's default for the kind
 
     // Text boxes only: shown without a border, read-only and skipped by Tab,
@@ -59,7 +59,7 @@ struct ControlSpec {
 };
 
 // The character set of a control's texts: its font's, or ANSI without one.
-constexpr Charset charsetOf(const ControlSpec& control)
+constexpr Charset charsetOf(const ControlLayout& control)
 {
     return control.font ? control.font->charset : CharsetAnsi;
 }
@@ -70,13 +70,30 @@ struct Stacking {
     const char* behind;
 };
 
-struct FormSpec {
+// What a screen reader is told about the picture a form's handlers draw, and
+// about its runs. Texts are UTF-8.
+struct PictureNarration {
+    // The part of the window the picture covers, in pixels of the window.
+    int left, top, width, height;
+    // The control after which Tab reaches the picture (nullptr: the toolkit's order).
+    const char* tabAfter;
+    const char* name; // what the picture is
+    const char* blank; // what it shows before the first run
+    const char* drawing; // ... while a run draws it
+    const char* finished; // ... once a run has ended
+    const char* runStarted; // said when a run starts
+    const char* runEnded; // said when it ends
+};
+
+struct FormLayout {
     const char* name;
     const char* caption;
     int clientWidth, clientHeight; // twips
     Color backColor;
-    std::span<const ControlSpec> controls;
+    std::span<const ControlLayout> controls;
     std::span<const Stacking> stacking;
+    // nullptr: the picture is not told to screen readers.
+    const PictureNarration* narration = nullptr;
 };
 
 constexpr int TwipsPerPixel = 15;

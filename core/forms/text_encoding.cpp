@@ -9,6 +9,7 @@ namespace {
 
 // The symbol font's encoding for the printable ASCII codes 0x20 to 0x7E.
 // Digits and most punctuation are themselves; letters are Greek.
+// clang-format off
 constexpr char16_t symbolAscii[95] = {
     u' ', u'!', u'\u2200', u'#', u'\u2203', u'%', u'&', u'\u220B', u'(', u')', u'\u2217', u'+', u',', u'\u2212',
     u'.', u'/', u'0', u'1', u'2', u'3', u'4', u'5', u'6', u'7', u'8', u'9', u':', u';', u'<', u'=', u'>', u'?',
@@ -20,6 +21,7 @@ constexpr char16_t symbolAscii[95] = {
     u'\u03C3', u'\u03C4', u'\u03C5', u'\u03D6', u'\u03C9', u'\u03BE', u'\u03C8', u'\u03B6', u'{', u'|', u'}',
     u'\u223C',
 };
+// clang-format on
 
 } // namespace
 

@@ -96,6 +96,7 @@ double kernelCos(double x, double y)
 
 // 24-bit pieces of 2/pi: twoOverPi[i] holds bits 24i+1 to 24i+24 after the
 // binary point. Enough for every finite double.
+// clang-format off
 constexpr std::int32_t twoOverPi[] = {
     0xA2F983, 0x6E4E44, 0x1529FC, 0x2757D1, 0xF534DD, 0xC0DB62,
     0x95993C, 0x439041, 0xFE5163, 0xABDEBB, 0xC561B7, 0x246E3A,
@@ -109,6 +110,7 @@ constexpr std::int32_t twoOverPi[] = {
     0x91615E, 0xE61B08, 0x659985, 0x5F14A0, 0x68408D, 0xFFD880,
     0x4D7327, 0x310606, 0x1556CA, 0x73A8C9, 0x60E27B, 0xC08C6B,
 };
+// clang-format on
 
 // pi/2 cut into pieces of 24 bits.
 constexpr double piOver2Pieces[] = {

@@ -40,7 +40,7 @@ int failures = 0;
 
 using enum rt::ControlKind;
 
-constexpr rt::ControlSpec controls[] = {
+constexpr rt::ControlLayout controls[] = {
     { 1, "fra", Frame, nullptr, "Speed", true, 0, { 150, 150, 1500, 1500 }, nullptr, std::nullopt },
     { 2, "op1", OptionButton, "fra", "One", true, 3, { 150, 150, 900, 300 }, nullptr, std::nullopt },
     { 3, "op2", OptionButton, "fra", "Two", true, 4, { 150, 600, 900, 300 }, nullptr, std::nullopt },
@@ -53,7 +53,7 @@ constexpr rt::ControlSpec controls[] = {
         100, 1 },
 };
 
-constexpr rt::FormSpec layout { "frmTest", "Test", 6000, 3000, 0xC0C0C0, controls, {} };
+constexpr rt::FormLayout layout { "frmTest", "Test", 6000, 3000, 0xC0C0C0, controls, {} };
 
 struct Fixture {
     test::HeadlessFace face;

@@ -7,6 +7,7 @@
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "desktop/application.h"
 #include "desktop/form_window.h"
 
 #include <QTimer>

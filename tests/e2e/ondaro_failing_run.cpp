@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/program.h"
+#include "desktop/application.h"
 #include "tests/spoil_one_run.h"
 
 #include <cstdio>

@@ -21,7 +21,7 @@ const movedByRun = { labPolomer: { left: 320, top: 156 }, labPolomerE: { left: 1
 const textAfterLoad = { nSpomaleni: '1' };
 
 function rgb(color) {
-  return `rgb(${color & 0xff}, ${(color >> 8) & 0xff}, ${(color >> 16) & 0xff})`;
+  return `rgb(${(color >> 16) & 0xff}, ${(color >> 8) & 0xff}, ${color & 0xff})`;
 }
 
 async function pageControls(page) {

@@ -40,18 +40,19 @@ const char* kindName(rt::ControlKind kind)
 
 int main()
 {
-    const rt::FormSpec& form = ondaro::frmOndaroLayout();
+    const rt::FormLayout& form = ondaro::frmOndaroLayout();
+    constexpr double px = rt::TwipsPerPixel;
     std::printf("{\"name\": %s, \"width\": %g, \"height\": %g, \"controls\": [\n", quoted(form.name).c_str(),
-        form.clientWidth / 15.0, form.clientHeight / 15.0);
+        form.clientWidth / px, form.clientHeight / px);
     bool first = true;
-    for (const rt::ControlSpec& c : form.controls) {
+    for (const rt::ControlLayout& c : form.controls) {
         std::printf("%s{\"name\": %s, \"kind\": \"%s\", \"caption\": %s, \"container\": %s, \"text\": %s, "
                     "\"left\": %g, \"top\": %g, \"width\": %g, \"height\": %g, \"visible\": %s, \"tabIndex\": %d, "
                     "\"font\": %s, \"points\": %g, \"weight\": %d, \"back\": %s}",
             first ? "" : ",\n", quoted(c.name).c_str(), kindName(c.kind), c.caption ? "true" : "false",
             c.container ? quoted(c.container).c_str() : "null",
-            quoted(c.text ? rt::shownText(c.text, rt::charsetOf(c)) : "").c_str(), c.twips.left / 15.0,
-            c.twips.top / 15.0, c.twips.width / 15.0, c.twips.height / 15.0, c.visible ? "true" : "false",
+            quoted(c.text ? rt::shownText(c.text, rt::charsetOf(c)) : "").c_str(), c.twips.left / px,
+            c.twips.top / px, c.twips.width / px, c.twips.height / px, c.visible ? "true" : "false",
             c.tabIndex, c.font ? quoted(c.font->name).c_str() : "null", c.font ? c.font->points : 0,
             c.font ? c.font->weight : 0, c.backColor ? std::to_string(*c.backColor).c_str() : "null");
         first = false;

@@ -262,13 +262,6 @@ var ondaroPage = (function () {
     setChecked: function (name, checked) { elements.get(name).querySelector('input').checked = checked; },
     setScrollValue: function (name, value) { moveTo(scrollBars.get(name), value, false); },
     focus: function (name) { elements.get(name).focus(); },
-    focusFirst: function () {
-      var all = client.querySelectorAll('button, input, [tabindex]');
-      for (var i = 0; i < all.length; ++i) {
-        all[i].focus();
-        if (document.activeElement === all[i]) return;
-      }
-    },
     showWindow: function (shown) {
       windowElement.hidden = !shown;
       if (shown) {
