@@ -188,7 +188,7 @@ export XDG_RUNTIME_DIR=$E2E_WORK/mutter-runtime WAYLAND_DISPLAY=ondaro-mutter
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
 # A session bus of the test's own, for mutter and the pointer.
 : >"$E2E_WORK/bus"
-dbus-daemon --session --nofork --print-address=3 3>"$E2E_WORK/bus" </dev/null >/dev/null 2>&1 &
+setsid dbus-daemon --session --nofork --print-address=3 3>"$E2E_WORK/bus" </dev/null >/dev/null 2>&1 &
 e2e_helper $!
 for ((i = 0; i < 100; i++)); do
     [[ -s $E2E_WORK/bus ]] && break
@@ -197,7 +197,7 @@ done
 DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$E2E_WORK/bus")
 [[ -n $DBUS_SESSION_BUS_ADDRESS ]] || e2e_fail "the session bus did not start"
 export DBUS_SESSION_BUS_ADDRESS
-mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display="$WAYLAND_DISPLAY" \
+setsid mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 --wayland-display="$WAYLAND_DISPLAY" \
     </dev/null >"$E2E_WORK/mutter.log" 2>&1 &
 e2e_helper $!
 for ((i = 0; i < 100; i++)); do
