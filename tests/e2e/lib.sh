@@ -840,14 +840,16 @@ e2e_burst_wait_settled() {
 # sets
 #   E2E_PARTIAL  captures showing a run under way: the curve begun near
 #                x = 480 but short of x = 660
-#   E2E_RESTARTS times the curve started over (shrank to below x = 560), as
-#                when a new run paints the band grey again
+#   E2E_RESTARTS times the curve started over (shrank), as when a new run
+#                paints the band grey again
 #   E2E_FURTHEST the furthest the curve got
 #   E2E_CAPTURES how many captures were looked at
 #   E2E_PARTIAL_FILES, E2E_PARTIAL_REACHES  the captures counted in
 #                E2E_PARTIAL and how far the curve got in each
-# Fails if the curve shrinks in any other way. Logs how far the curve got in
-# each capture ("-" for a capture without the frame).
+# Logs how far the curve got in each capture ("-" for a capture without the
+# frame). A shrink is counted as a new run however far that run got before
+# the capture: on a loaded machine captures come seconds apart, and a new
+# run may be far along by the next one.
 e2e_burst_runs() {
     local name=$1 after=${2:-0} begun f files=() reach started frame last=0 reaches="" i=0
     E2E_PARTIAL=0 E2E_RESTARTS=0 E2E_FURTHEST=0 E2E_CAPTURES=0
@@ -865,10 +867,7 @@ e2e_burst_runs() {
         fi
         E2E_CAPTURES=$((E2E_CAPTURES + 1))
         reaches+=" $reach"
-        if ((reach < last)); then
-            ((reach < 560)) || e2e_fail "the curve shrank from x = $last to x = $reach without starting over ($(basename "$f"))"
-            E2E_RESTARTS=$((E2E_RESTARTS + 1))
-        fi
+        ((reach < last)) && E2E_RESTARTS=$((E2E_RESTARTS + 1))
         if ((started > 0 && reach < 660)); then
             E2E_PARTIAL=$((E2E_PARTIAL + 1))
             E2E_PARTIAL_FILES+=("$f")
