@@ -26,9 +26,10 @@
 #
 # OUT-DIR (default build/source-package) gets the tarball, the packages and
 # the build logs. Needs root (mmdebstrap makes the roots with chroot), the
-# network to Debian's mirror (ONDARO_DEBIAN_MIRROR, default
-# http://deb.debian.org/debian), git, mmdebstrap, lintian and devscripts. Every check prints "PASS: ..." or
-# "FAIL: ..."; the first failure ends the script with status 1.
+# network to a Debian mirror (ONDARO_DEBIAN_MIRROR and
+# ONDARO_DEBIAN_SECURITY_MIRROR; by default the ones this machine's apt
+# sources name), git, mmdebstrap, lintian and devscripts. Every check prints
+# "PASS: ..." or "FAIL: ..."; the first failure ends the script with status 1.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 check=0
@@ -37,8 +38,23 @@ if [[ ${1:-} == --check ]]; then
   shift
 fi
 out=${1:-$root/build/source-package}
-mirror=${ONDARO_DEBIAN_MIRROR:-http://deb.debian.org/debian}
-security=${ONDARO_DEBIAN_SECURITY_MIRROR:-http://deb.debian.org/debian-security}
+
+# apt_uri SUITE-PATTERN: the first address this machine's apt sources give
+# for a suite matching the pattern, in either format of sources.
+apt_uri() {
+  local pattern=$1
+  {
+    cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null \
+      | awk -v p="$pattern" '$1 == "deb" { i = 2; if ($2 ~ /^\[/) while ($i !~ /\]$/) i++; if ($2 ~ /^\[/) i++; if ($(i + 1) ~ p) print $i }'
+    cat /etc/apt/sources.list.d/*.sources 2>/dev/null \
+      | awk -v p="$pattern" 'BEGIN { RS = ""; FS = "\n" } { uri = ""; ok = 0; for (j = 1; j <= NF; j++) {
+          if ($j ~ /^URIs:/) { split($j, u, " "); uri = u[2] } if ($j ~ /^Suites:/ && $j ~ p) ok = 1 } if (ok && uri != "") print uri }'
+  } | head -n1
+}
+mirror=${ONDARO_DEBIAN_MIRROR:-$(apt_uri '(^| )bookworm( |$)')}
+security=${ONDARO_DEBIAN_SECURITY_MIRROR:-$(apt_uri 'bookworm-security')}
+[[ -n $mirror && -n $security ]] \
+  || { printf 'FAIL: %s\n' "no Debian 12 mirror in this machine's apt sources: set ONDARO_DEBIAN_MIRROR and ONDARO_DEBIAN_SECURITY_MIRROR" >&2; exit 1; }
 
 pass() { printf 'PASS: %s\n' "$*"; }
 fail() { printf 'FAIL: %s\n' "$*" >&2; exit 1; }
