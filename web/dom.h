@@ -44,10 +44,15 @@ void focusFirst();
 
 void showWindow(bool shown);
 
-// The canvas under the controls: its size in device pixels, and a rectangle
-// of RGBA pixels (row length `stride` pixels) to show now.
-double devicePixelRatio();
-void sizeCanvas(int deviceWidth, int deviceHeight);
+// The canvas under the controls: device pixels a window pixel (the screen's
+// device pixel ratio times the factor the page fits the window by), its size
+// in device pixels at `ratio`, and a rectangle of RGBA pixels (row length
+// `stride` pixels) to show now.
+double pictureRatio();
+void sizeCanvas(int deviceWidth, int deviceHeight, double ratio);
+// Whether the picture's ratio changed while a handler waited, since last
+// asked.
+bool ratioChangeWaits();
 void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, int height);
 
 // While a handler runs, the page holds the user's input and hands it over,

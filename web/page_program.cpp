@@ -13,7 +13,14 @@
 
 #include <memory>
 
+#include <emscripten.h>
+
 namespace web {
+
+namespace {
+// The window the page shows, from its start to the next start.
+std::unique_ptr<rt::Form> form;
+} // namespace
 
 rt::Form* startPage()
 {
@@ -26,7 +33,9 @@ rt::Form* startPage()
     }
     static BrowserFace face;
     static rt::Dispatcher dispatcher(face);
-    static std::unique_ptr<rt::Form> form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
+    // Started again after Exit: the old window goes, its elements with it.
+    form.reset();
+    form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
     ondaro::bindWindowHandlers(*form);
     ondaro::bindStartHandler(*form, ondaro::countDownAt(options.pace, &dispatcher));
     form->load();
@@ -34,3 +43,7 @@ rt::Form* startPage()
 }
 
 } // namespace web
+
+// After Exit, the page's own button starts the program again in place: a
+// new window from the layout table, as at the page's opening.
+extern "C" EMSCRIPTEN_KEEPALIVE void ondaro_start_again() { web::startPage(); }

@@ -15,6 +15,80 @@ var ondaroPage = (function () {
   var handing = false; // held actions are about to be handed over
   var replaying = false; // a held action is being handed over
   var status = document.getElementById('status');
+  var again = document.getElementById('again');
+
+  // --- the window's fit -----------------------------------------------------
+
+  // The window's frame around its client area, in window pixels: its border
+  // and title bar, as page.css draws them.
+  var border = 1, titleHeight = 24;
+  // The whole window is scaled by one factor to fit the space the page is
+  // given (the viewport, or the frame the page is embedded in), centred;
+  // ?fit=none shows it at one CSS pixel a window pixel.
+  var fitting = !/(?:^|&)fit=none(?:&|$)/.test(location.search.replace(/^\?/, ''));
+  var clientSize = null; // the client area, window pixels
+  var factor = 1; // CSS pixels a window pixel
+  var sleeping = false; // the program waits inside a handler: it cannot be called
+  var ratioWaits = false; // the picture's ratio changed while it waited
+  var layoutDue = false;
+
+  function screenRatio() { return window.devicePixelRatio || 1; }
+
+  function fitFactor() {
+    if (!fitting || !clientSize) return 1;
+    var root = document.documentElement;
+    var f = Math.min(root.clientWidth / (clientSize.width + 2 * border),
+      root.clientHeight / (clientSize.height + titleHeight + 2 * border));
+    return f > 0 && isFinite(f) ? f : 1;
+  }
+
+  // Scales and places the window; says whether the picture's ratio changed.
+  function layOut() {
+    layoutDue = false;
+    if (!windowElement || !clientSize) return false;
+    var before = page.pictureRatio();
+    factor = fitFactor();
+    document.documentElement.classList.toggle('fitted', fitting);
+    windowElement.style.setProperty('--reach', px(minimumTarget / factor));
+    if (fitting) {
+      var root = document.documentElement, ratio = screenRatio();
+      var width = (clientSize.width + 2 * border) * factor;
+      var height = (clientSize.height + titleHeight + 2 * border) * factor;
+      // Centred, on a whole device pixel.
+      var left = Math.max(0, Math.floor((root.clientWidth - width) / 2 * ratio) / ratio);
+      var top = Math.max(0, Math.floor((root.clientHeight - height) / 2 * ratio) / ratio);
+      windowElement.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + factor + ')';
+    }
+    return page.pictureRatio() !== before;
+  }
+
+  // After a resize, a rotation or a zoom: laid out again at the next frame,
+  // the picture redrawn at its new ratio as soon as the program can be
+  // called, or by the program itself at its next frame if a handler waits.
+  function relayOut() {
+    if (layoutDue) return;
+    layoutDue = true;
+    requestAnimationFrame(function () {
+      if (layOut()) followRatio();
+    });
+  }
+
+  function followRatio() {
+    if (sleeping) { ratioWaits = true; return; }
+    ratioWaits = false;
+    Module.ccall('ondaro_follow_ratio', null, [], []);
+  }
+
+  window.addEventListener('resize', relayOut);
+  // A move to a screen of another ratio need not resize the viewport.
+  (function watchRatio() {
+    var query = matchMedia('(resolution: ' + screenRatio() + 'dppx)');
+    query.addEventListener('change', function changed() {
+      query.removeEventListener('change', changed);
+      watchRatio();
+      relayOut();
+    });
+  })();
 
   function call(name, args) {
     var types = args.map(function (a) { return typeof a === 'number' ? 'number' : 'string'; });
@@ -66,6 +140,12 @@ var ondaroPage = (function () {
 
   // The platform's arrow width and shortest thumb.
   var arrowSize = 14, shortestThumb = 26;
+  // The least a control's hit area measures either way, CSS pixels, at any
+  // fit; page.css extends each control's own area to it.
+  var minimumTarget = 24;
+  // A held arrow or trough steps again after the first delay, then at the
+  // second, milliseconds.
+  var repeatDelay = 400, repeatInterval = 50;
 
   function scrollBar(entry) {
     var el = document.createElement('div');
@@ -93,18 +173,50 @@ var ondaroPage = (function () {
     scrollBars.set(entry.name, bar);
 
     function step(by) { return function () { moveTo(bar, bar.value + by, true); }; }
-    less.addEventListener('pointerdown', function (e) { e.preventDefault(); el.focus(); act(step(-bar.small)); });
-    more.addEventListener('pointerdown', function (e) { e.preventDefault(); el.focus(); act(step(bar.small)); });
-    trough.addEventListener('pointerdown', function (e) {
+    // Pressed and held, an arrow or the trough steps again and again until
+    // it is let go (the trough until the thumb reaches the pointer); during
+    // a run the press is held, once, for the run's end.
+    function press(e, by, stillDue) {
+      if (e.button !== 0) return;
       e.preventDefault();
-      el.focus();
+      el.focus({ preventScroll: true });
+      act(step(by));
+      if (holding) return;
+      var x = e.clientX, timer = setTimeout(again, repeatDelay);
+      function again() {
+        if (holding || !stillDue(x)) return;
+        act(step(by));
+        timer = setTimeout(again, repeatInterval);
+      }
+      function track(m) { if (m.pointerId === e.pointerId) x = m.clientX; }
+      function release(u) {
+        if (u.pointerId !== e.pointerId) return;
+        clearTimeout(timer);
+        window.removeEventListener('pointermove', track);
+        window.removeEventListener('pointerup', release);
+        window.removeEventListener('pointercancel', release);
+      }
+      window.addEventListener('pointermove', track);
+      window.addEventListener('pointerup', release);
+      window.addEventListener('pointercancel', release);
+    }
+    function always() { return true; }
+    less.addEventListener('pointerdown', function (e) { press(e, -bar.small, always); });
+    more.addEventListener('pointerdown', function (e) { press(e, bar.small, always); });
+    trough.addEventListener('pointerdown', function (e) {
       if (e.target === thumb) {
+        if (e.button !== 0) return;
+        e.preventDefault();
+        el.focus({ preventScroll: true });
         if (holding) return; // a drag waits for no handler
         dragThumb(bar, e);
         return;
       }
-      var thumbBox = thumb.getBoundingClientRect();
-      act(step(e.clientX < thumbBox.left ? -bar.large : bar.large));
+      var before = e.clientX < thumb.getBoundingClientRect().left;
+      press(e, before ? -bar.large : bar.large, function (x) {
+        var box = thumb.getBoundingClientRect();
+        return before ? x < box.left : x > box.right;
+      });
     });
     el.addEventListener('keydown', function (e) {
       // Arrows follow the picture: right and down towards the maximum.
@@ -132,17 +244,21 @@ var ondaroPage = (function () {
     var thumbWidth = bar.thumb.getBoundingClientRect().width;
     var grab = down.clientX - bar.thumb.getBoundingClientRect().left;
     function move(e) {
+      if (e.pointerId !== down.pointerId) return;
       var room = troughBox.width - thumbWidth;
       var at = Math.min(Math.max(e.clientX - grab - troughBox.left, 0), room);
       var value = bar.min + Math.round(room > 0 ? (at / room) * (bar.max - bar.min) : 0);
       act(function () { moveTo(bar, value, true); });
     }
-    function up() {
+    function up(e) {
+      if (e.pointerId !== down.pointerId) return;
       window.removeEventListener('pointermove', move);
       window.removeEventListener('pointerup', up);
+      window.removeEventListener('pointercancel', up);
     }
     window.addEventListener('pointermove', move);
     window.addEventListener('pointerup', up);
+    window.addEventListener('pointercancel', up);
   }
 
   function moveTo(bar, value, byUser) {
@@ -168,6 +284,10 @@ var ondaroPage = (function () {
   var page = {
     createWindow: function (entry) {
       windowElement = document.getElementById('window');
+      // Started again: the old window's elements go.
+      if (client) client.remove();
+      elements.clear();
+      scrollBars.clear();
       var title = document.getElementById('title');
       title.textContent = entry.caption;
       document.title = 'Ondaro';
@@ -185,9 +305,8 @@ var ondaroPage = (function () {
       canvas.setAttribute('aria-hidden', 'true');
       client.appendChild(canvas);
       windowElement.appendChild(client);
-      document.getElementById('close').addEventListener('click', function () {
-        act(function () { call('ondaro_close', []); });
-      });
+      clientSize = { width: entry.width, height: entry.height };
+      layOut();
     },
 
     createControl: function (entry) {
@@ -261,16 +380,17 @@ var ondaroPage = (function () {
     },
     setChecked: function (name, checked) { elements.get(name).querySelector('input').checked = checked; },
     setScrollValue: function (name, value) { moveTo(scrollBars.get(name), value, false); },
-    focus: function (name) { elements.get(name).focus(); },
+    focus: function (name) { elements.get(name).focus({ preventScroll: fitting }); },
     focusFirst: function () {
       var all = client.querySelectorAll('button, input, [tabindex]');
       for (var i = 0; i < all.length; ++i) {
-        all[i].focus();
+        all[i].focus({ preventScroll: fitting });
         if (document.activeElement === all[i]) return;
       }
     },
     showWindow: function (shown) {
       windowElement.hidden = !shown;
+      document.documentElement.classList.toggle('showing', shown);
       if (shown) {
         status.textContent = '';
         // The first painted window, for whoever measures the page.
@@ -278,15 +398,29 @@ var ondaroPage = (function () {
       }
     },
 
-    devicePixelRatio: function () { return window.devicePixelRatio || 1; },
-    sizeCanvas: function (width, height) {
+    // The picture's device pixels a window pixel.
+    pictureRatio: function () { return screenRatio() * factor; },
+    sizeCanvas: function (width, height, ratio) {
       canvas.width = width;
       canvas.height = height;
-      // One pixel of the picture on each device pixel.
-      var ratio = page.devicePixelRatio();
+      // One pixel of the picture on each device pixel, in window pixels
+      // that the window's scale turns into CSS pixels.
       canvas.style.width = px(width / ratio);
       canvas.style.height = px(height / ratio);
       context = canvas.getContext('2d', { alpha: false });
+    },
+    takeRatioChange: function () {
+      var waits = ratioWaits;
+      ratioWaits = false;
+      return waits;
+    },
+    // Wraps the function that wakes the program up from a wait.
+    asleep: function (wakeUp) {
+      sleeping = true;
+      return function () {
+        sleeping = false;
+        wakeUp();
+      };
     },
     putPixels: function (heap, pointer, stride, x, y, width, height) {
       // A view of the program's memory, not a copy: the canvas copies it.
@@ -298,7 +432,11 @@ var ondaroPage = (function () {
       holding = hold;
       if (hold) watchFrames();
       document.body.classList.toggle('running', hold);
-      if (!hold) handOver();
+      if (!hold) {
+        handOver();
+        // A ratio change the program did not see before the run ended.
+        setTimeout(function () { if (ratioWaits && !holding) followRatio(); }, 0);
+      }
     },
     // Whether the browser is due a turn: its last one began a frame ago or
     // more. Sooner, it has no frame to draw yet, and a yield would only
@@ -338,8 +476,10 @@ var ondaroPage = (function () {
     },
     ended: function () {
       windowElement.hidden = true;
-      status.textContent = 'Ondaro has ended. To start it again, reload this page.';
+      document.documentElement.classList.remove('showing');
+      status.textContent = 'Ondaro has ended.';
       status.className = 'ended';
+      again.hidden = false;
     },
     failed: function (message) {
       if (windowElement) windowElement.hidden = true;
@@ -401,6 +541,17 @@ var ondaroPage = (function () {
     if (el instanceof HTMLButtonElement && (key === 'Enter' || key === ' ')) { el.click(); return; }
     el.dispatchEvent(new KeyboardEvent('keydown', { key: key, shiftKey: shift, bubbles: true }));
   }
+
+  document.getElementById('close').addEventListener('click', function () {
+    act(function () { call('ondaro_close', []); });
+  });
+  // In place, without a reload: inside a learning platform's frame too.
+  again.querySelector('button').addEventListener('click', function () {
+    again.hidden = true;
+    status.textContent = 'Ondaro is starting\u2026';
+    status.className = '';
+    call('ondaro_start_again', []);
+  });
 
   return page;
 })();
