@@ -125,15 +125,21 @@ const tabOrder = table.controls
 
 await inBrowsers(['chromium', 'firefox'], async (browser) => {
   for (const ratio of [1, 1.5, 2]) {
-    const { page } = await openPage(browser, { ratio, query: '?pace=free' });
+    const { page } = await openPage(browser, { ratio, query: '?pace=free&fit=none' });
     await windowShown(page);
     const before = await pageControls(page);
     check(before.focused === 'ComSinusovka', `${before.focused} has the focus at open`);
     checkLayout(before, { afterRun: false });
-    // What shows at nFi's middle is nFi itself, in front of nVector's gap.
+    // What shows at nFi's middle is nFi itself, in front of nVector's gap
+    // (captions take no pointer: they are made to for the probe).
     const front = await page.evaluate(() => {
+      const probe = document.createElement('style');
+      probe.textContent = '.client > * { pointer-events: auto !important; }';
+      document.head.appendChild(probe);
       const r = document.getElementById('nFi').getBoundingClientRect();
-      return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id;
+      const id = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id;
+      probe.remove();
+      return id;
     });
     check(front === 'nFi', `${front} shows where nFi is`);
     const order = ['ComSinusovka'];

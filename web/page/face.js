@@ -28,38 +28,47 @@ var ondaroPage = (function () {
   var fitting = !/(?:^|&)fit=none(?:&|$)/.test(location.search.replace(/^\?/, ''));
   var clientSize = null; // the client area, window pixels
   var factor = 1; // CSS pixels a window pixel
+  var ratio = 1; // device pixels a window pixel: the screen's ratio times the factor
+  // The picture's ratio is a whole number of 256ths: held exactly by a
+  // double and by a float alike, so that the desktop given the same number
+  // draws the same pixels; the fit gives up less than 1/256 of a device
+  // pixel a window pixel for it.
+  var ratioSteps = 256;
   var sleeping = false; // the program waits inside a handler: it cannot be called
   var ratioWaits = false; // the picture's ratio changed while it waited
   var layoutDue = false;
 
   function screenRatio() { return window.devicePixelRatio || 1; }
 
-  function fitFactor() {
-    if (!fitting || !clientSize) return 1;
+  // The picture's ratio at the window's fit.
+  function fitRatio() {
+    if (!fitting || !clientSize) return screenRatio();
     var root = document.documentElement;
     var f = Math.min(root.clientWidth / (clientSize.width + 2 * border),
       root.clientHeight / (clientSize.height + titleHeight + 2 * border));
-    return f > 0 && isFinite(f) ? f : 1;
+    var r = Math.floor(f * screenRatio() * ratioSteps) / ratioSteps;
+    return r > 0 && isFinite(r) ? r : 1 / ratioSteps;
   }
 
   // Scales and places the window; says whether the picture's ratio changed.
   function layOut() {
     layoutDue = false;
     if (!windowElement || !clientSize) return false;
-    var before = page.pictureRatio();
-    factor = fitFactor();
+    var before = ratio;
+    ratio = fitRatio();
+    factor = fitting ? ratio / screenRatio() : 1;
     document.documentElement.classList.toggle('fitted', fitting);
     windowElement.style.setProperty('--reach', px(minimumTarget / factor));
     if (fitting) {
-      var root = document.documentElement, ratio = screenRatio();
+      var root = document.documentElement, device = screenRatio();
       var width = (clientSize.width + 2 * border) * factor;
       var height = (clientSize.height + titleHeight + 2 * border) * factor;
       // Centred, on a whole device pixel.
-      var left = Math.max(0, Math.floor((root.clientWidth - width) / 2 * ratio) / ratio);
-      var top = Math.max(0, Math.floor((root.clientHeight - height) / 2 * ratio) / ratio);
+      var left = Math.max(0, Math.floor((root.clientWidth - width) / 2 * device) / device);
+      var top = Math.max(0, Math.floor((root.clientHeight - height) / 2 * device) / device);
       windowElement.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + factor + ')';
     }
-    return page.pictureRatio() !== before;
+    return ratio !== before;
   }
 
   // After a resize, a rotation or a zoom: laid out again at the next frame,
@@ -391,6 +400,8 @@ var ondaroPage = (function () {
     showWindow: function (shown) {
       windowElement.hidden = !shown;
       document.documentElement.classList.toggle('showing', shown);
+      // The page's scroll bars may have gone with the window's showing.
+      relayOut();
       if (shown) {
         status.textContent = '';
         // The first painted window, for whoever measures the page.
@@ -399,7 +410,7 @@ var ondaroPage = (function () {
     },
 
     // The picture's device pixels a window pixel.
-    pictureRatio: function () { return screenRatio() * factor; },
+    pictureRatio: function () { return ratio; },
     sizeCanvas: function (width, height, ratio) {
       canvas.width = width;
       canvas.height = height;
