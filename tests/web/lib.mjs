@@ -62,9 +62,11 @@ export async function launch(name) {
 // Opens the page in a new tab at a device pixel ratio, with no network at
 // all: any request that leaves the file is refused and recorded.
 // `variable` names the environment variable that holds the page's path.
-export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE' } = {}) {
+// `touch`: a phone's or tablet's screen, taking touches.
+export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE',
+  touch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, ...(touch ? { hasTouch: true, isMobile: true } : {}) });
   const requests = [];
   await page.setRequestInterception(true);
   page.on('request', (request) => {

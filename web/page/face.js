@@ -89,6 +89,14 @@ var ondaroPage = (function () {
   }
 
   window.addEventListener('resize', relayOut);
+  // Not every browser tells a page of a new ratio (Chromium's emulated
+  // screens do not): it is also looked at now and then.
+  var ratioSeen = screenRatio();
+  setInterval(function () {
+    if (screenRatio() === ratioSeen) return;
+    ratioSeen = screenRatio();
+    relayOut();
+  }, 500);
   // A move to a screen of another ratio need not resize the viewport.
   (function watchRatio() {
     var query = matchMedia('(resolution: ' + screenRatio() + 'dppx)');
