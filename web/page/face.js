@@ -59,6 +59,7 @@ var ondaroPage = (function () {
     factor = fitting ? ratio / screenRatio() : 1;
     document.documentElement.classList.toggle('fitted', fitting);
     windowElement.style.setProperty('--reach', px(minimumTarget / factor));
+    scrollBars.forEach(showValue);
     if (fitting) {
       var root = document.documentElement, device = screenRatio();
       var width = (clientSize.width + 2 * border) * factor;
@@ -158,8 +159,9 @@ var ondaroPage = (function () {
   // The platform's arrow width and shortest thumb.
   var arrowSize = 14, shortestThumb = 26;
   // The least a control's hit area measures either way, CSS pixels, at any
-  // fit; page.css extends each control's own area to it.
-  var minimumTarget = 24;
+  // fit: 24, and a pixel to spare against the rounding of the scaled
+  // edges; page.css extends each control's own area to it.
+  var minimumTarget = 25;
   // A held arrow or trough steps again after the first delay, then at the
   // second, milliseconds.
   var repeatDelay = 400, repeatInterval = 50;
@@ -294,6 +296,12 @@ var ondaroPage = (function () {
     var at = bar.max > bar.min ? Math.round(room * (bar.value - bar.min) / (bar.max - bar.min)) : 0;
     bar.thumb.style.width = px(thumbWidth);
     bar.thumb.style.left = px(at);
+    // The thumb's reach is centred on it but kept on the trough, clear of
+    // the arrows, which take the touches over their own; it is placed from
+    // inside the thumb's border.
+    var reach = Math.max(thumbWidth, minimumTarget / factor);
+    var from = Math.min(Math.max((thumbWidth - reach) / 2, -at), troughWidth - at - reach);
+    bar.thumb.style.setProperty('--reach-from', px(from - 1));
   }
 
   // --- what the program asks for --------------------------------------------
