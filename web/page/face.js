@@ -507,6 +507,8 @@ var ondaroPage = (function () {
       status.textContent = 'Ondaro has ended.';
       status.className = 'ended';
       again.hidden = false;
+      // The focus was in the window that went: it goes to the new start.
+      again.querySelector('button').focus({ preventScroll: true });
     },
     failed: function (message) {
       if (windowElement) windowElement.hidden = true;
