@@ -30,7 +30,11 @@ async function pageControls(page) {
     const box = client.getBoundingClientRect();
     const canvas = client.querySelector('canvas');
     const canvasBox = canvas.getBoundingClientRect();
+    // The window's elements are laid out at ondaroPage.unit CSS pixels a
+    // window pixel, and the window scaled down by as much.
+    const unit = ondaroPage.unit;
     const result = {
+      unit,
       client: { width: box.width, height: box.height, clientWidth: client.clientWidth, clientHeight: client.clientHeight },
       canvas: { left: canvasBox.left - box.left, top: canvasBox.top - box.top, width: canvasBox.width,
         height: canvasBox.height, deviceWidth: canvas.width, deviceHeight: canvas.height,
@@ -49,14 +53,14 @@ async function pageControls(page) {
       result.controls[name] = {
         tag: el.tagName,
         parent: parent.id,
-        left: parseFloat(el.style.left), top: parseFloat(el.style.top),
-        width: parseFloat(el.style.width), height: parseFloat(el.style.height),
+        left: parseFloat(el.style.left) / unit, top: parseFloat(el.style.top) / unit,
+        width: parseFloat(el.style.width) / unit, height: parseFloat(el.style.height) / unit,
         hidden: el.hidden,
         displayed: el.getClientRects().length > 0,
         box: (() => { const r = el.getBoundingClientRect(); const p = parent.getBoundingClientRect();
           return { left: r.left - p.left, top: r.top - p.top, width: r.width, height: r.height }; })(),
         text: input ? input.value : (el.matches('.frame') ? el.querySelector('.legend').textContent : el.textContent),
-        fontFamily: style.fontFamily, fontSize: style.fontSize, fontWeight: style.fontWeight,
+        fontFamily: style.fontFamily, fontSize: `${parseFloat(style.fontSize) / unit}px`, fontWeight: style.fontWeight,
         background: style.backgroundColor,
         zIndex: Number(style.zIndex),
         role: el.getAttribute('role'),

@@ -34,6 +34,7 @@ var ondaroPage = (function () {
   // draws the same pixels; the fit gives up less than 1/256 of a device
   // pixel a window pixel for it.
   var ratioSteps = 256;
+  var unit = 4; // CSS pixels a window pixel inside the window, before its scale
   var sleeping = false; // the program waits inside a handler: it cannot be called
   var ratioWaits = false; // the picture's ratio changed while it waited
   var layoutDue = false;
@@ -58,6 +59,7 @@ var ondaroPage = (function () {
     ratio = fitRatio();
     factor = fitting ? ratio / screenRatio() : 1;
     document.documentElement.classList.toggle('fitted', fitting);
+    windowElement.style.setProperty('--u', unit + 'px');
     windowElement.style.setProperty('--reach', px(minimumTarget / factor));
     scrollBars.forEach(showValue);
     if (fitting) {
@@ -67,7 +69,9 @@ var ondaroPage = (function () {
       // Centred, on a whole device pixel.
       var left = Math.max(0, Math.floor((root.clientWidth - width) / 2 * device) / device);
       var top = Math.max(0, Math.floor((root.clientHeight - height) / 2 * device) / device);
-      windowElement.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + factor + ')';
+      windowElement.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + factor / unit + ')';
+    } else {
+      windowElement.style.transform = 'scale(' + 1 / unit + ')';
     }
     return ratio !== before;
   }
@@ -137,7 +141,12 @@ var ondaroPage = (function () {
     }, 0);
   }
 
-  function px(n) { return n + 'px'; }
+  // A length in window pixels, as the window's elements are laid out: at
+  // `unit` CSS pixels a window pixel, and the whole window scaled down by as
+  // much. Its texts are then four times the size they show at, above any
+  // minimum font size a reader sets, which would otherwise overflow their
+  // boxes; the scale, not the font size, makes them small.
+  function px(n) { return n * unit + 'px'; }
 
   function place(el, entry) {
     el.style.left = px(entry.left);
@@ -425,6 +434,7 @@ var ondaroPage = (function () {
       }
     },
 
+    unit: unit,
     // The picture's device pixels a window pixel.
     pictureRatio: function () { return ratio; },
     sizeCanvas: function (width, height, ratio) {
