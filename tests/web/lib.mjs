@@ -28,8 +28,9 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 }
 
 // A browser, or null (with the reason printed) when it is not installed and
-// the run is not CI's, which must have every browser.
-export async function launch(name) {
+// the run is not CI's, which must have every browser. `minimumFontSize`:
+// the reader's setting of the least font size, CSS pixels.
+export async function launch(name, { minimumFontSize = 0 } = {}) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
     if (process.env.CI) throw new Error(`${chosen.executablePath} is missing`);
@@ -44,11 +45,19 @@ export async function launch(name) {
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding');
   }
   const profile = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', `ondaro-${name}-`));
+  const prefs = {};
+  if (minimumFontSize && name === 'chromium') {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
+      webkit: { webprefs: { minimum_font_size: minimumFontSize, minimum_logical_font_size: minimumFontSize } } }));
+  }
+  if (minimumFontSize && name === 'firefox') prefs['font.minimum-size.x-western'] = minimumFontSize;
   const browser = await puppeteer.launch({
     ...chosen,
     headless: true,
     args,
     userDataDir: profile,
+    ...(name === 'firefox' ? { extraPrefsFirefox: prefs } : {}),
     protocolTimeout: 600000,
   });
   const close = browser.close.bind(browser);
