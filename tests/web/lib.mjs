@@ -29,8 +29,9 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 
 // A browser, or null (with the reason printed) when it is not installed and
 // the run is not CI's, which must have every browser. `minimumFontSize`:
-// the reader's setting of the least font size, CSS pixels.
-export async function launch(name, { minimumFontSize = 0 } = {}) {
+// the reader's setting of the least font size, CSS pixels; `textZoom`:
+// Firefox's zoom of text alone, in per cent.
+export async function launch(name, { minimumFontSize = 0, textZoom = 0 } = {}) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
     if (process.env.CI) throw new Error(`${chosen.executablePath} is missing`);
@@ -52,6 +53,8 @@ export async function launch(name, { minimumFontSize = 0 } = {}) {
       webkit: { webprefs: { minimum_font_size: minimumFontSize, minimum_logical_font_size: minimumFontSize } } }));
   }
   if (minimumFontSize && name === 'firefox') prefs['font.minimum-size.x-western'] = minimumFontSize;
+  // The system's text scale, taken as a zoom of text alone.
+  if (textZoom && name === 'firefox') Object.assign(prefs, { 'ui.textScaleFactor': textZoom, 'browser.display.os-zoom-behavior': 2 });
   const browser = await puppeteer.launch({
     ...chosen,
     headless: true,

@@ -60,6 +60,8 @@ var ondaroPage = (function () {
     factor = fitting ? ratio / screenRatio() : 1;
     document.documentElement.classList.toggle('fitted', fitting);
     windowElement.style.setProperty('--u', unit + 'px');
+    textZoomSeen = textZoom();
+    windowElement.style.setProperty('--text', String(1 / textZoomSeen));
     windowElement.style.setProperty('--reach', px(minimumTarget / factor));
     scrollBars.forEach(showValue);
     if (fitting) {
@@ -95,10 +97,11 @@ var ondaroPage = (function () {
 
   window.addEventListener('resize', relayOut);
   // Not every browser tells a page of a new ratio (Chromium's emulated
-  // screens do not): it is also looked at now and then.
+  // screens do not), and none of a new text zoom: both are also looked at
+  // now and then.
   var ratioSeen = screenRatio();
   setInterval(function () {
-    if (screenRatio() === ratioSeen) return;
+    if (screenRatio() === ratioSeen && (!windowElement || textZoom() === textZoomSeen)) return;
     ratioSeen = screenRatio();
     relayOut();
   }, 500);
@@ -147,6 +150,22 @@ var ondaroPage = (function () {
   // minimum font size a reader sets, which would otherwise overflow their
   // boxes; the scale, not the font size, makes them small.
   function px(n) { return n * unit + 'px'; }
+  // A font size in window pixels, undoing the browser's text zoom (as
+  // page.css does with var(--text)).
+  function textSize(n) { return 'calc(' + px(n) + ' * var(--text, 1))'; }
+
+  // A text-only zoom (Firefox's) enlarges every font size by one factor;
+  // the window's texts take it back, so that they keep their boxes at the
+  // window's own scale, and the page's own messages keep it.
+  var textProbe = document.createElement('span');
+  textProbe.setAttribute('aria-hidden', 'true');
+  textProbe.style.cssText = 'position: absolute; visibility: hidden; font-size: 100px';
+  function textZoom() {
+    if (!textProbe.isConnected) document.body.appendChild(textProbe);
+    var zoom = parseFloat(getComputedStyle(textProbe).fontSize) / 100;
+    return zoom > 0 && isFinite(zoom) ? zoom : 1;
+  }
+  var textZoomSeen = 1;
 
   function place(el, entry) {
     el.style.left = px(entry.left);
@@ -156,7 +175,7 @@ var ondaroPage = (function () {
     el.style.zIndex = String(entry.stackOrder);
     if (entry.fonts) {
       el.style.fontFamily = entry.fonts;
-      el.style.fontSize = px(entry.fontPixels);
+      el.style.fontSize = textSize(entry.fontPixels);
       el.style.fontWeight = String(entry.fontWeight);
     }
     if (entry.background) el.style.backgroundColor = entry.background;
@@ -333,7 +352,7 @@ var ondaroPage = (function () {
       client.style.backgroundColor = entry.background;
       client.style.color = entry.color;
       client.style.fontFamily = entry.fonts;
-      client.style.fontSize = px(entry.fontPixels);
+      client.style.fontSize = textSize(entry.fontPixels);
       canvas = document.createElement('canvas');
       canvas.className = 'picture';
       canvas.setAttribute('aria-hidden', 'true');
