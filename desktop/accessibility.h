@@ -2,29 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <string>
+#include "core/forms/narration.h"
 
 namespace rt {
 
 class Form;
-
-// What a screen reader is told about the picture a form's handlers draw, and
-// about its runs. Texts are UTF-8.
-struct PictureNarration {
-    // The part of the window the picture covers, in pixels of the window.
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    // The control after which Tab reaches the picture (none: Qt's order).
-    std::string tabAfter;
-    std::string name;        // what the picture is
-    std::string blank;       // what it shows before the first run
-    std::string drawing;     // ... while a run draws it
-    std::string finished;    // ... once a run has ended
-    std::string runStarted;  // said when a run starts
-    std::string runEnded;    // said when it ends
-};
 
 // Gives the form's window an accessible image over the picture, named and
 // described as `narration` says: a stop of Tab, under every control,

@@ -181,6 +181,10 @@ rt::FrameTiming BrowserFace::frameTiming() const { return {}; }
 
 void BrowserFace::serve()
 {
+    if (!served_) {
+        served_ = true;
+        runStarted();
+    }
     yieldToBrowser();
     // A resize or zoom while the handler waited: the page could not call in.
     if (ratioChangeWaits() && pageView)
@@ -204,7 +208,12 @@ void BrowserFace::report(const rt::RuntimeError& error)
     showMessage("Ondaro", error.operation() + ": " + error.what());
 }
 
-void BrowserFace::busyChanged(bool busy) { holdInput(busy); }
+void BrowserFace::busyChanged(bool busy)
+{
+    if (busy)
+        served_ = false;
+    holdInput(busy);
+}
 
 void BrowserFace::allUnloaded() { ended(); }
 

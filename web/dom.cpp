@@ -45,6 +45,13 @@ EM_JS(void, js_set_scroll_value, (const char* name, int value), {
 EM_JS(void, js_focus_first, (), { ondaroPage.focusFirst(); });
 EM_JS(void, js_focus, (const char* name), { ondaroPage.focus(UTF8ToString(name)); });
 EM_JS(void, js_show_window, (int shown), { ondaroPage.showWindow(!!shown); });
+EM_JS(void, js_narrate_picture, (const char* name, const char* tabAfter, const char* blank, const char* drawing,
+    const char* finished, const char* runStarted, const char* runEnded), {
+    ondaroPage.narratePicture({ name: UTF8ToString(name), tabAfter: UTF8ToString(tabAfter),
+        blank: UTF8ToString(blank), drawing: UTF8ToString(drawing), finished: UTF8ToString(finished),
+        runStarted: UTF8ToString(runStarted), runEnded: UTF8ToString(runEnded) });
+});
+EM_JS(void, js_run_started, (), { ondaroPage.runStarted(); });
 EM_JS(double, js_picture_ratio, (), { return ondaroPage.pictureRatio(); });
 EM_JS(void, js_size_canvas, (int width, int height, double ratio), { ondaroPage.sizeCanvas(width, height, ratio); });
 EM_JS(int, js_ratio_change_waits, (), { return ondaroPage.takeRatioChange(); });
@@ -99,6 +106,16 @@ void setScrollValue(const std::string& name, int value) { js_set_scroll_value(na
 void focusFirst() { js_focus_first(); }
 void focusControl(const std::string& name) { js_focus(name.c_str()); }
 void showWindow(bool shown) { js_show_window(shown); }
+
+void narratePicture(const std::string& name, const std::string& tabAfter, const std::string& blank,
+    const std::string& drawing, const std::string& finished, const std::string& runStarted,
+    const std::string& runEnded)
+{
+    js_narrate_picture(name.c_str(), tabAfter.c_str(), blank.c_str(), drawing.c_str(), finished.c_str(),
+        runStarted.c_str(), runEnded.c_str());
+}
+
+void runStarted() { js_run_started(); }
 double pictureRatio() { return js_picture_ratio(); }
 void sizeCanvas(int deviceWidth, int deviceHeight, double ratio) { js_size_canvas(deviceWidth, deviceHeight, ratio); }
 bool ratioChangeWaits() { return js_ratio_change_waits() != 0; }

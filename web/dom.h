@@ -44,6 +44,15 @@ void focusFirst();
 
 void showWindow(bool shown);
 
+// The picture as screen readers get it: an image named `name`, read after
+// the control `tabAfter`, described as blank until a run, then as being
+// drawn and as finished; a run's start and end are announced.
+void narratePicture(const std::string& name, const std::string& tabAfter, const std::string& blank,
+    const std::string& drawing, const std::string& finished, const std::string& runStarted,
+    const std::string& runEnded);
+// A run has begun: a round of handlers that lets the browser run.
+void runStarted();
+
 // The canvas under the controls: device pixels a window pixel (the screen's
 // device pixel ratio times the factor the page fits the window by), its size
 // in device pixels at `ratio`, and a rectangle of RGBA pixels (row length

@@ -10,6 +10,7 @@
 #include "scene/start_run.h"
 #include "window/handlers.h"
 #include "window/layout.h"
+#include "window/narration.h"
 
 #include <memory>
 
@@ -38,6 +39,8 @@ rt::Form* startPage()
     form = std::make_unique<rt::Form>(ondaro::frmOndaroLayout(), dispatcher);
     ondaro::bindWindowHandlers(*form);
     ondaro::bindStartHandler(*form, ondaro::countDownAt(options.pace, &dispatcher));
+    const rt::PictureNarration n = ondaro::pictureNarration();
+    narratePicture(n.name, n.tabAfter, n.blank, n.drawing, n.finished, n.runStarted, n.runEnded);
     form->load();
     return form.get();
 }

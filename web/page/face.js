@@ -182,6 +182,21 @@ var ondaroPage = (function () {
     el.hidden = !entry.visible;
   }
 
+  // --- what screen readers are told -----------------------------------------
+
+  var narration = null; // the picture's name, descriptions and announcements
+  var description = null; // the element that describes the picture
+  var running = false; // a run (a round of handlers that lets the browser run) is under way
+  var announcement = document.getElementById('announcement');
+
+  function describe(text) { description.textContent = text; }
+
+  // Said once, at once: a live region's new text.
+  function announce(text) {
+    announcement.textContent = '';
+    setTimeout(function () { announcement.textContent = text; }, 0);
+  }
+
   // --- the scroll bar -------------------------------------------------------
 
   // The platform's arrow width and shortest thumb.
@@ -339,6 +354,8 @@ var ondaroPage = (function () {
       windowElement = document.getElementById('window');
       // Started again: the old window's elements go.
       if (client) client.remove();
+      running = false;
+      windowElement.removeAttribute('aria-busy');
       elements.clear();
       scrollBars.clear();
       var title = document.getElementById('title');
@@ -355,7 +372,7 @@ var ondaroPage = (function () {
       client.style.fontSize = textSize(entry.fontPixels);
       canvas = document.createElement('canvas');
       canvas.className = 'picture';
-      canvas.setAttribute('aria-hidden', 'true');
+      canvas.setAttribute('aria-hidden', 'true'); // until the picture is narrated
       client.appendChild(canvas);
       windowElement.appendChild(client);
       clientSize = { width: entry.width, height: entry.height };
@@ -441,6 +458,27 @@ var ondaroPage = (function () {
         if (document.activeElement === all[i]) return;
       }
     },
+    narratePicture: function (entry) {
+      narration = entry;
+      canvas.removeAttribute('aria-hidden');
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-label', entry.name);
+      description = document.createElement('p');
+      description.id = 'picture-description';
+      description.hidden = true;
+      canvas.setAttribute('aria-describedby', description.id);
+      client.appendChild(description);
+      describe(entry.blank);
+      // Read where Tab reaches it; the stacking, not the order, puts it
+      // under the controls.
+      var after = elements.get(entry.tabAfter);
+      if (after) after.after(canvas);
+    },
+    runStarted: function () {
+      running = true;
+      windowElement.setAttribute('aria-busy', 'true');
+      if (narration) { describe(narration.drawing); announce(narration.runStarted); }
+    },
     showWindow: function (shown) {
       windowElement.hidden = !shown;
       document.documentElement.classList.toggle('showing', shown);
@@ -486,6 +524,11 @@ var ondaroPage = (function () {
 
     holdInput: function (hold) {
       holding = hold;
+      if (!hold && running) {
+        running = false;
+        windowElement.removeAttribute('aria-busy');
+        if (narration) { describe(narration.finished); announce(narration.runEnded); }
+      }
       if (hold) watchFrames();
       document.body.classList.toggle('running', hold);
       if (!hold) {
