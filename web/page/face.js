@@ -250,17 +250,7 @@ var ondaroPage = (function () {
         act(step(by));
         timer = setTimeout(again, repeatInterval);
       }
-      function track(m) { if (m.pointerId === e.pointerId) x = m.clientX; }
-      function release(u) {
-        if (u.pointerId !== e.pointerId) return;
-        clearTimeout(timer);
-        window.removeEventListener('pointermove', track);
-        window.removeEventListener('pointerup', release);
-        window.removeEventListener('pointercancel', release);
-      }
-      window.addEventListener('pointermove', track);
-      window.addEventListener('pointerup', release);
-      window.addEventListener('pointercancel', release);
+      followPointer(e, function (m) { x = m.clientX; }, function () { clearTimeout(timer); });
     }
     function always() { return true; }
     less.addEventListener('pointerdown', function (e) { press(e, -bar.small, always); });
@@ -305,18 +295,23 @@ var ondaroPage = (function () {
     var troughBox = bar.trough.getBoundingClientRect();
     var thumbWidth = bar.thumb.getBoundingClientRect().width;
     var grab = down.clientX - bar.thumb.getBoundingClientRect().left;
-    function move(e) {
-      if (e.pointerId !== down.pointerId) return;
+    followPointer(down, function (e) {
       var room = troughBox.width - thumbWidth;
       var at = Math.min(Math.max(e.clientX - grab - troughBox.left, 0), room);
       var value = bar.min + Math.round(room > 0 ? (at / room) * (bar.max - bar.min) : 0);
       act(function () { moveTo(bar, value, true); });
-    }
+    });
+  }
+
+  // Follows one pointer from its press until it is let go or lost.
+  function followPointer(down, moved, released) {
+    function move(e) { if (e.pointerId === down.pointerId) moved(e); }
     function up(e) {
       if (e.pointerId !== down.pointerId) return;
       window.removeEventListener('pointermove', move);
       window.removeEventListener('pointerup', up);
       window.removeEventListener('pointercancel', up);
+      if (released) released();
     }
     window.addEventListener('pointermove', move);
     window.addEventListener('pointerup', up);
