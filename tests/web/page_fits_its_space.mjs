@@ -4,9 +4,9 @@
 // The page fits the whole window to the space it is given, by one factor,
 // centred, with no scroll bars and never opened scrolled: on laptops,
 // tablets and phones both ways up, zoomed, and in a learning platform's
-// frame. The canvas holds one pixel a device pixel, and after a run its
-// picture is the desktop's at the same ratio (QT_SCALE_FACTOR), pixel for
-// pixel.
+// frame. The canvas holds one pixel a device pixel and shows each on one,
+// and after a run its picture is the desktop's at the same ratio
+// (QT_SCALE_FACTOR), pixel for pixel.
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -58,6 +58,34 @@ async function open(browser, c) {
 
 function near(a, b, by) { return Math.abs(a - b) <= by; }
 
+// How many pixels of the picture the screen shows otherwise than the canvas
+// holds them, where no control stands over it (window pixels 0-140 across,
+// 120-290 down): none when each canvas pixel lies on one device pixel.
+async function shownAsHeld(page) {
+  const shot = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.querySelector('#frmOndaro canvas');
+    const r = c.getBoundingClientRect();
+    const screen = document.createElement('canvas');
+    screen.width = img.width;
+    screen.height = img.height;
+    const sc = screen.getContext('2d');
+    sc.drawImage(img, 0, 0);
+    const ratio = ondaroPage.pictureRatio();
+    const x0 = Math.round(r.left * devicePixelRatio), y0 = Math.round(r.top * devicePixelRatio);
+    const top = Math.ceil(120 * ratio), width = Math.floor(140 * ratio), height = Math.floor(290 * ratio) - top;
+    const shown = sc.getImageData(x0, y0 + top, width, height).data;
+    const held = c.getContext('2d').getImageData(0, top, width, height).data;
+    let differing = 0;
+    for (let i = 0; i < held.length; i += 4)
+      if (shown[i] !== held[i] || shown[i + 1] !== held[i + 1] || shown[i + 2] !== held[i + 2]) differing++;
+    return differing;
+  }, shot);
+}
+
 await inBrowsers(['chromium', 'firefox'], async (browser) => {
   for (const c of cases) {
     const { page, frame } = await open(browser, c);
@@ -104,6 +132,10 @@ await inBrowsers(['chromium', 'firefox'], async (browser) => {
     await runEnded(frame);
     const difference = pictureDifference(await canvasPicture(frame), c.desktop);
     check(!difference, `${where}, at ratio ${c.pictureRatio}: ${difference}`);
+    if (!c.frame) {
+      const resampled = await shownAsHeld(page);
+      check(resampled === 0, `${where}: ${resampled} pixels of the picture show otherwise on the screen`);
+    }
     console.log(`${where}: fit ${c.fit.toFixed(4)}, factor ${c.factor.toFixed(4)}, picture ratio ${c.pictureRatio.toFixed(4)}, canvas `
       + `${found.canvas.width} x ${found.canvas.height}`);
     await page.close();

@@ -68,9 +68,12 @@ var ondaroPage = (function () {
       var root = document.documentElement, device = screenRatio();
       var width = (clientSize.width + 2 * border) * factor;
       var height = (clientSize.height + titleHeight + 2 * border) * factor;
-      // Centred, on a whole device pixel.
-      var left = Math.max(0, Math.floor((root.clientWidth - width) / 2 * device) / device);
-      var top = Math.max(0, Math.floor((root.clientHeight - height) / 2 * device) / device);
+      // Centred, with the picture's corner (inside the border and under the
+      // title bar) on a whole device pixel: each pixel of the canvas on one
+      // of the screen's, none resampled.
+      var inX = border * factor, inY = (border + titleHeight) * factor;
+      var left = Math.max(0, Math.floor(((root.clientWidth - width) / 2 + inX) * device) / device - inX);
+      var top = Math.max(0, Math.floor(((root.clientHeight - height) / 2 + inY) * device) / device - inY);
       windowElement.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + factor / unit + ')';
     } else {
       windowElement.style.transform = 'scale(' + 1 / unit + ')';
