@@ -9,6 +9,10 @@
 // see the machine in the same state, and the ratios are given: a machine
 // that is shared changes speed from one minute to the next.
 //
+// The runs draw at one device pixel a window pixel, as the desktop's do
+// (fit=none); ONDARO_PAGE_QUERY=pace=free times them as the page opens,
+// fitted to the 1000 x 800 viewport, drawing about 1.6 times the pixels.
+//
 //   scripts/web.sh
 //   ONDARO_PAGE=build/web/ondaro.html ONDARO_BENCH=build/bench/ondaro_bench \
 //     node bench/web_bench.mjs [rounds]
@@ -49,8 +53,10 @@ function nativeRun(delay) {
   return JSON.parse(out).benchmarks[0].real_time;
 }
 
+const runQuery = `?${process.env.ONDARO_PAGE_QUERY || 'pace=free&fit=none'}`;
+
 async function runs(delay, delayKey) {
-  const { page } = await openPage(browser, { query: '?pace=free' });
+  const { page } = await openPage(browser, { query: runQuery });
   await windowShown(page);
   if (delayKey) {
     await page.focus('#HScroll1');

@@ -47,7 +47,7 @@ constexpr std::string_view advice = "(give a time from 1ns to 1ms, such as 1us, 
 // one adds: "{-}" and "{=}", then "{where}".
 constexpr std::string_view commandLineWords[] = { "--", "", "" };
 constexpr std::string_view addressWords[] = { "", "=",
-    " in the address (the page reads steady-pace=TIME and pace=free)" };
+    " in the address (the page reads steady-pace=TIME, pace=free and fit=none)" };
 
 std::string inWords(std::string text, const std::string_view (&words)[3])
 {
@@ -289,6 +289,14 @@ void theAddressAlone()
         { "a key left empty", "=5us", 0, "ondaro: unknown option '='" + std::string(addressWords[2]) },
         { "a long unknown name is cut", std::string(1000, 'k') + "=1", 0,
             "ondaro: unknown option '" + std::string(40, 'k') + "...' of 1001 characters" + std::string(addressWords[2]) },
+        { "fit=none, the page's own option", "fit=none&steady-pace=5us", 5000, "" },
+        { "a fit that cannot be read", "fit=full", 0,
+            "ondaro: invalid fit for fit=: 'full' (give fit=none for one CSS pixel a pixel, or leave it out)" },
+        { "fit with no value", "fit", 0, "ondaro: missing value after 'fit='" },
+        { "a bad fit after a bad pace: the pace's error", "steady-pace=x&fit=full", 0,
+            time + "'x' " + std::string(advice) },
+        { "a bad pace after a bad fit: the fit's error", "fit=full&steady-pace=x", 0,
+            "ondaro: invalid fit for fit=: 'full' (give fit=none for one CSS pixel a pixel, or leave it out)" },
         { "a script in the key", "%3Cscript%3Ealert(1)%3C%2Fscript%3E", 0,
             "ondaro: unknown option '<script>alert(1)</script>='" + std::string(addressWords[2]) },
     };

@@ -14,6 +14,12 @@ using namespace std::chrono_literals;
 
 constexpr std::chrono::nanoseconds pagePerCount = 1us;
 
+// The page's own option: fit=none shows the window at one CSS pixel a
+// window pixel instead of fitting it to the page's space. The page's script
+// reads it; here it is only checked, by the rule of every option.
+constexpr ondaro::OptionSpec pageOptions[] = { { "fit", ondaro::OptionValue::Required } };
+constexpr std::string_view fitValues = "none";
+
 int hexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -62,13 +68,26 @@ AddressOptions readAddressOptions(std::string_view query)
             option.value = decoded(part.substr(equals + 1));
         options.push_back(std::move(option));
     }
-    const ondaro::ReadOptions read = ondaro::readOptions(options, ondaro::addressSpelling);
+    // A value of fit= that cannot be read is refused where it stands, as the
+    // others are: the options before it are read first.
+    std::size_t readable = options.size();
+    for (std::size_t i = 0; i < options.size(); ++i) {
+        if (options[i].name == "fit" && options[i].value && *options[i].value != fitValues) {
+            readable = i;
+            break;
+        }
+    }
+    const ondaro::ReadOptions read = ondaro::readOptions(std::span(options).first(readable),
+        ondaro::addressSpelling, pageOptions);
     AddressOptions result;
     result.pace = read.pace.value_or(rt::Pace { pagePerCount });
     if (!read.error.empty()) {
         result.error = "ondaro: " + read.error;
         if (read.unknownName)
-            result.error += " in the address (the page reads steady-pace=TIME and pace=free)";
+            result.error += " in the address (the page reads steady-pace=TIME, pace=free and fit=none)";
+    } else if (readable < options.size()) {
+        result.error = "ondaro: invalid fit for fit=: " + ondaro::quoted(*options[readable].value)
+            + " (give fit=none for one CSS pixel a pixel, or leave it out)";
     }
     return result;
 }

@@ -13,14 +13,19 @@
 #include "core/forms/form.h"
 
 #include <cmath>
+#include <new>
 #include <vector>
 
 namespace web {
 
 namespace {
 
-// The form whose window the page shows: the user's actions go to it.
+class PageView;
+
+// The form whose window the page shows: the user's actions go to it; and
+// its view.
 rt::Form* pageForm = nullptr;
+PageView* pageView = nullptr;
 
 // A colour as the canvas's pixel bytes R, G, B, A read as a little-endian word.
 constexpr std::uint32_t canvasWord(rt::Color c)
@@ -30,15 +35,43 @@ constexpr std::uint32_t canvasWord(rt::Color c)
 
 class PageView : public rt::FormView {
 public:
-    explicit PageView(rt::Form& form) : form_(form), ratio_(web::devicePixelRatio() > 0 ? web::devicePixelRatio() : 1)
+    explicit PageView(rt::Form& form) : form_(form)
     {
         const PageLayout page = pageLayout(form.layout());
         createWindow(page.name, page.caption, page.width, page.height, page.background, page.color,
             page.fontFamilies, page.fontPixels);
-        const rt::PixelRect device = rt::coveringPixels({ 0, 0, page.width, page.height }, ratio_);
-        sizeCanvas(device.width, device.height);
+        // The window now has its size, and the page its fit: the canvas
+        // starts at the ratio the picture is about to be made at.
+        const double ratio = devicePixelRatio();
+        const rt::PixelRect device = rt::coveringPixels({ 0, 0, page.width, page.height }, ratio);
+        sizeCanvas(device.width, device.height, ratio);
         for (const ControlElement& e : page.controls)
             createControl(e);
+    }
+
+    ~PageView() override
+    {
+        if (pageView == this)
+            pageView = nullptr;
+    }
+
+    // The page's fit or the screen's ratio changed: the picture is resampled
+    // to the new ratio, as the desktop does, the canvas takes its size and
+    // the whole picture is shown again. Without the memory for the new ratio
+    // the picture keeps its own, and the browser scales it.
+    void followRatio()
+    {
+        rt::Canvas& canvas = form_.canvas();
+        const double ratio = devicePixelRatio();
+        if (ratio == canvas.picture().devicePixelRatio())
+            return;
+        try {
+            canvas.setDevicePixelRatio(ratio);
+        } catch (const std::bad_alloc&) {
+        }
+        const rt::Image& image = canvas.picture().image();
+        sizeCanvas(image.width(), image.height(), canvas.picture().devicePixelRatio());
+        present({ 0, 0, form_.width(), form_.height() }, true);
     }
 
     void changed(const rt::Control& control, rt::Property property) override
@@ -110,7 +143,12 @@ public:
     // The browser paints what the canvas holds at its next frame anyway.
     void invalidate(const rt::PixelRect& pixels) override { present(pixels, false); }
 
-    double devicePixelRatio() const override { return ratio_; }
+    // Device pixels a window pixel: the screen's ratio times the page's fit.
+    double devicePixelRatio() const override
+    {
+        const double ratio = pictureRatio();
+        return ratio > 0 && std::isfinite(ratio) ? ratio : 1;
+    }
 
     // The page's text colour, black, is the pen's too.
     std::uint32_t defaultForeColor() const override { return 0; }
@@ -126,7 +164,6 @@ private:
     }
 
     rt::Form& form_;
-    double ratio_;
     std::vector<std::uint32_t> rgba_;
 };
 
@@ -135,12 +172,24 @@ private:
 std::unique_ptr<rt::FormView> BrowserFace::createView(rt::Form& form)
 {
     pageForm = &form;
-    return std::make_unique<PageView>(form);
+    auto view = std::make_unique<PageView>(form);
+    pageView = view.get();
+    return view;
 }
 
 rt::FrameTiming BrowserFace::frameTiming() const { return {}; }
 
-void BrowserFace::serve() { yieldToBrowser(); }
+void BrowserFace::serve()
+{
+    if (!served_) {
+        served_ = true;
+        runStarted();
+    }
+    yieldToBrowser();
+    // A resize or zoom while the handler waited: the page could not call in.
+    if (ratioChangeWaits() && pageView)
+        pageView->followRatio();
+}
 
 namespace {
 
@@ -160,6 +209,9 @@ public:
         const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left) - std::chrono::milliseconds(1);
         if (whole.count() >= 1)
             sleepFor(static_cast<int>(whole.count()));
+        // A resize or zoom while the handler waited: the page could not call in.
+        if (ratioChangeWaits() && pageView)
+            pageView->followRatio();
     }
 };
 
@@ -176,7 +228,12 @@ void BrowserFace::report(const rt::RuntimeError& error)
     showMessage("Ondaro", error.operation() + ": " + error.what());
 }
 
-void BrowserFace::busyChanged(bool busy) { holdInput(busy); }
+void BrowserFace::busyChanged(bool busy)
+{
+    if (busy)
+        served_ = false;
+    holdInput(busy);
+}
 
 void BrowserFace::allUnloaded() { ended(); }
 
@@ -202,6 +259,13 @@ EMSCRIPTEN_KEEPALIVE void ondaro_edit(const char* control, const char* text)
 {
     if (web::pageForm)
         web::pageForm->editText(control, text);
+}
+
+// The page's fit or the screen's ratio changed while no handler waits.
+EMSCRIPTEN_KEEPALIVE void ondaro_follow_ratio()
+{
+    if (web::pageView)
+        web::pageView->followRatio();
 }
 
 EMSCRIPTEN_KEEPALIVE void ondaro_close()

@@ -21,6 +21,9 @@ public:
     void report(const rt::RuntimeError& error) override;
     void busyChanged(bool busy) override;
     void allUnloaded() override;
+
+private:
+    bool served_ = false; // the round of handlers under way has let the browser run: a run
 };
 
 } // namespace web

@@ -44,23 +44,31 @@ EM_JS(void, js_set_scroll_value, (const char* name, int value), {
 });
 EM_JS(void, js_focus, (const char* name), { ondaroPage.focus(UTF8ToString(name)); });
 EM_JS(void, js_show_window, (int shown), { ondaroPage.showWindow(!!shown); });
-EM_JS(double, js_device_pixel_ratio, (), { return ondaroPage.devicePixelRatio(); });
-EM_JS(void, js_size_canvas, (int width, int height), { ondaroPage.sizeCanvas(width, height); });
+EM_JS(void, js_narrate_picture, (const char* name, const char* tabAfter, const char* blank, const char* drawing,
+    const char* finished, const char* runStarted, const char* runEnded), {
+    ondaroPage.narratePicture({ name: UTF8ToString(name), tabAfter: UTF8ToString(tabAfter),
+        blank: UTF8ToString(blank), drawing: UTF8ToString(drawing), finished: UTF8ToString(finished),
+        runStarted: UTF8ToString(runStarted), runEnded: UTF8ToString(runEnded) });
+});
+EM_JS(void, js_run_started, (), { ondaroPage.runStarted(); });
+EM_JS(double, js_picture_ratio, (), { return ondaroPage.pictureRatio(); });
+EM_JS(void, js_size_canvas, (int width, int height, double ratio), { ondaroPage.sizeCanvas(width, height, ratio); });
+EM_JS(int, js_ratio_change_waits, (), { return ondaroPage.takeRatioChange(); });
 EM_JS(void, js_put_pixels, (const void* rgba, int stride, int x, int y, int width, int height), {
     ondaroPage.putPixels(HEAPU8, rgba, stride, x, y, width, height);
 });
 EM_JS(void, js_hold_input, (int hold), { ondaroPage.holdInput(!!hold); });
 EM_JS(int, js_turn_due, (), { return ondaroPage.turnDue(); });
 EM_JS(void, js_yield, (), {
-    Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(wakeUp); });
+    Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(ondaroPage.asleep(wakeUp)); });
 });
 EM_JS(void, js_sleep_for, (int milliseconds), {
-    Asyncify.handleSleep(function(wakeUp) { setTimeout(wakeUp, milliseconds); });
+    Asyncify.handleSleep(function(wakeUp) { setTimeout(ondaroPage.asleep(wakeUp), milliseconds); });
 });
 EM_JS(void, js_show_message, (const char* title, const char* text), {
     var t = UTF8ToString(title);
     var m = UTF8ToString(text);
-    Asyncify.handleSleep(function(wakeUp) { ondaroPage.showMessage(t, m, wakeUp); });
+    Asyncify.handleSleep(function(wakeUp) { ondaroPage.showMessage(t, m, ondaroPage.asleep(wakeUp)); });
 });
 EM_JS(void, js_ended, (), { ondaroPage.ended(); });
 EM_JS(void, js_failed, (const char* message), { ondaroPage.failed(UTF8ToString(message)); });
@@ -68,7 +76,7 @@ EM_JS(void, js_failed, (const char* message), { ondaroPage.failed(UTF8ToString(m
 // empty when it is opened from a file or anything else.
 EM_JS(char*, js_own_address, (), {
     var l = window.location;
-    var a = l.protocol === 'http:' || l.protocol === 'https:' ? l.origin + l.pathname : '';
+    var a = l.protocol === 'http:' || l.protocol === 'https:' ? l.origin + l.pathname : "";
     var size = lengthBytesUTF8(a) + 1;
     var p = _malloc(size);
     stringToUTF8(a, p, size);
@@ -106,8 +114,19 @@ void setChecked(const std::string& name, bool checked) { js_set_checked(name.c_s
 void setScrollValue(const std::string& name, int value) { js_set_scroll_value(name.c_str(), value); }
 void focusControl(const std::string& name) { js_focus(name.c_str()); }
 void showWindow(bool shown) { js_show_window(shown); }
-double devicePixelRatio() { return js_device_pixel_ratio(); }
-void sizeCanvas(int deviceWidth, int deviceHeight) { js_size_canvas(deviceWidth, deviceHeight); }
+
+void narratePicture(const std::string& name, const std::string& tabAfter, const std::string& blank,
+    const std::string& drawing, const std::string& finished, const std::string& runStarted,
+    const std::string& runEnded)
+{
+    js_narrate_picture(name.c_str(), tabAfter.c_str(), blank.c_str(), drawing.c_str(), finished.c_str(),
+        runStarted.c_str(), runEnded.c_str());
+}
+
+void runStarted() { js_run_started(); }
+double pictureRatio() { return js_picture_ratio(); }
+void sizeCanvas(int deviceWidth, int deviceHeight, double ratio) { js_size_canvas(deviceWidth, deviceHeight, ratio); }
+bool ratioChangeWaits() { return js_ratio_change_waits() != 0; }
 
 void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, int height)
 {

@@ -42,10 +42,24 @@ void focusControl(const std::string& name);
 
 void showWindow(bool shown);
 
-// The canvas under the controls: its size in device pixels, and a rectangle
-// of RGBA pixels (row length `stride` pixels) to show now.
-double devicePixelRatio();
-void sizeCanvas(int deviceWidth, int deviceHeight);
+// The picture as screen readers get it: an image named `name`, read after
+// the control `tabAfter`, described as blank until a run, then as being
+// drawn and as finished; a run's start and end are announced.
+void narratePicture(const std::string& name, const std::string& tabAfter, const std::string& blank,
+    const std::string& drawing, const std::string& finished, const std::string& runStarted,
+    const std::string& runEnded);
+// A run has begun: a round of handlers that lets the browser run.
+void runStarted();
+
+// The canvas under the controls: device pixels a window pixel (the screen's
+// device pixel ratio times the factor the page fits the window by), its size
+// in device pixels at `ratio`, and a rectangle of RGBA pixels (row length
+// `stride` pixels) to show now.
+double pictureRatio();
+void sizeCanvas(int deviceWidth, int deviceHeight, double ratio);
+// Whether the picture's ratio changed while a handler waited, since last
+// asked.
+bool ratioChangeWaits();
 void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, int height);
 
 // While a handler runs, the page holds the user's input and hands it over,

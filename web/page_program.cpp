@@ -13,6 +13,8 @@
 #include <memory>
 #include <string>
 
+#include <emscripten.h>
+
 namespace web {
 
 namespace {
@@ -38,6 +40,8 @@ const rt::FormLayout& windowLayout()
     return layout;
 }
 
+// The window the page shows, from its start to the next start.
+std::unique_ptr<rt::Form> form;
 } // namespace
 
 rt::Form* startPage()
@@ -51,9 +55,18 @@ rt::Form* startPage()
     }
     static BrowserFace face;
     static rt::Dispatcher dispatcher(face);
-    static std::unique_ptr<rt::Form> form = ondaro::createFrmOndaro(dispatcher, options.pace, windowLayout());
+    // Started again after Exit: the old window goes, its elements with it.
+    form.reset();
+    form = ondaro::createFrmOndaro(dispatcher, options.pace, windowLayout());
+    if (const rt::PictureNarration* n = windowLayout().narration)
+        narratePicture(n->name, n->tabAfter ? n->tabAfter : "", n->blank, n->drawing, n->finished, n->runStarted,
+            n->runEnded);
     form->load();
     return form.get();
 }
 
 } // namespace web
+
+// After Exit, the page's own button starts the program again in place: a
+// new window from the layout table, as at the page's opening.
+extern "C" EMSCRIPTEN_KEEPALIVE void ondaro_start_again() { web::startPage(); }

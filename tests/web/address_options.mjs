@@ -16,7 +16,7 @@ import { runEnded } from './run.mjs';
 
 const advice = '(give a time from 1ns to 1ms, such as 1us, 500ns or 0.2ms)';
 const time = (shown) => `ondaro: invalid time per count for steady-pace=: ${shown} ${advice}`;
-const unknown = (shown) => `ondaro: unknown option ${shown} in the address (the page reads steady-pace=TIME and pace=free)`;
+const unknown = (shown) => `ondaro: unknown option ${shown} in the address (the page reads steady-pace=TIME, pace=free and fit=none)`;
 const homepage = process.env.ONDARO_HOMEPAGE || 'https://ondaro.example.org';
 
 // Each address and what the page shows: its window, or this message.
@@ -33,6 +33,8 @@ const table = [
   ['?steady-pace=bad&steady-pace=5us', time("'bad'")],
   ['?steady-pace=5us&steady-pace=bad', time("'bad'")],
   ['?pace=slow', "ondaro: invalid pace for pace=: 'slow' (give pace=free, or steady-pace=TIME for a steady one)"],
+  ['?fit=none&pace=free', WINDOW],
+  ['?fit=whole', "ondaro: invalid fit for fit=: 'whole' (give fit=none for one CSS pixel a pixel, or leave it out)"],
   ['?steady_pace=5us', unknown("'steady_pace='")],
   ['?foo=bar', unknown("'foo='")],
   ['?PACE=free', unknown("'PACE='")],

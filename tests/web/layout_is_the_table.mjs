@@ -30,7 +30,11 @@ async function pageControls(page) {
     const box = client.getBoundingClientRect();
     const canvas = client.querySelector('canvas');
     const canvasBox = canvas.getBoundingClientRect();
+    // The window's elements are laid out at ondaroPage.unit CSS pixels a
+    // window pixel, and the window scaled down by as much.
+    const unit = ondaroPage.unit;
     const result = {
+      unit,
       client: { width: box.width, height: box.height, clientWidth: client.clientWidth, clientHeight: client.clientHeight },
       canvas: { left: canvasBox.left - box.left, top: canvasBox.top - box.top, width: canvasBox.width,
         height: canvasBox.height, deviceWidth: canvas.width, deviceHeight: canvas.height,
@@ -49,14 +53,14 @@ async function pageControls(page) {
       result.controls[name] = {
         tag: el.tagName,
         parent: parent.id,
-        left: parseFloat(el.style.left), top: parseFloat(el.style.top),
-        width: parseFloat(el.style.width), height: parseFloat(el.style.height),
+        left: parseFloat(el.style.left) / unit, top: parseFloat(el.style.top) / unit,
+        width: parseFloat(el.style.width) / unit, height: parseFloat(el.style.height) / unit,
         hidden: el.hidden,
         displayed: el.getClientRects().length > 0,
         box: (() => { const r = el.getBoundingClientRect(); const p = parent.getBoundingClientRect();
           return { left: r.left - p.left, top: r.top - p.top, width: r.width, height: r.height }; })(),
         text: input ? input.value : (el.matches('.frame') ? el.querySelector('.legend').textContent : el.textContent),
-        fontFamily: style.fontFamily, fontSize: style.fontSize, fontWeight: style.fontWeight,
+        fontFamily: style.fontFamily, fontSize: `${parseFloat(style.fontSize) / unit}px`, fontWeight: style.fontWeight,
         background: style.backgroundColor,
         zIndex: Number(style.zIndex),
         role: el.getAttribute('role'),
@@ -125,15 +129,21 @@ const tabOrder = table.controls
 
 await inBrowsers(['chromium', 'firefox'], async (browser) => {
   for (const ratio of [1, 1.5, 2]) {
-    const { page } = await openPage(browser, { ratio, query: '?pace=free' });
+    const { page } = await openPage(browser, { ratio, query: '?pace=free&fit=none' });
     await windowShown(page);
     const before = await pageControls(page);
     check(before.focused === 'ComSinusovka', `${before.focused} has the focus at open`);
     checkLayout(before, { afterRun: false });
-    // What shows at nFi's middle is nFi itself, in front of nVector's gap.
+    // What shows at nFi's middle is nFi itself, in front of nVector's gap
+    // (captions take no pointer: they are made to for the probe).
     const front = await page.evaluate(() => {
+      const probe = document.createElement('style');
+      probe.textContent = '.client > * { pointer-events: auto !important; }';
+      document.head.appendChild(probe);
       const r = document.getElementById('nFi').getBoundingClientRect();
-      return document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id;
+      const id = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2).id;
+      probe.remove();
+      return id;
     });
     check(front === 'nFi', `${front} shows where nFi is`);
     const order = ['ComSinusovka'];

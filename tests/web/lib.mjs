@@ -29,7 +29,10 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 }
 
 // A browser, or null (with the reason printed) when it is not installed.
-export async function launch(name) {
+// `minimumFontSize`:
+// the reader's setting of the least font size, CSS pixels; `textZoom`:
+// Firefox's zoom of text alone, in per cent.
+export async function launch(name, { minimumFontSize = 0, textZoom = 0 } = {}) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
     console.log(`SKIP: ${chosen.executablePath} is not installed`);
@@ -43,11 +46,21 @@ export async function launch(name) {
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding');
   }
   const profile = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', `ondaro-${name}-`));
+  const prefs = {};
+  if (minimumFontSize && name === 'chromium') {
+    fs.mkdirSync(path.join(profile, 'Default'));
+    fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
+      webkit: { webprefs: { minimum_font_size: minimumFontSize, minimum_logical_font_size: minimumFontSize } } }));
+  }
+  if (minimumFontSize && name === 'firefox') prefs['font.minimum-size.x-western'] = minimumFontSize;
+  // The system's text scale, taken as a zoom of text alone.
+  if (textZoom && name === 'firefox') Object.assign(prefs, { 'ui.textScaleFactor': textZoom, 'browser.display.os-zoom-behavior': 2 });
   const browser = await puppeteer.launch({
     ...chosen,
     headless: true,
     args,
     userDataDir: profile,
+    ...(name === 'firefox' ? { extraPrefsFirefox: prefs } : {}),
     protocolTimeout: 600000,
   });
   const close = browser.close.bind(browser);
@@ -61,9 +74,11 @@ export async function launch(name) {
 // Opens the page in a new tab at a device pixel ratio, with no network at
 // all: any request that leaves the file is refused and recorded.
 // `variable` names the environment variable that holds the page's path.
-export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE' } = {}) {
+// `touch`: a phone's or tablet's screen, taking touches.
+export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE',
+  touch = false } = {}) {
   const page = await browser.newPage();
-  await page.setViewport({ width, height, deviceScaleFactor: ratio });
+  await page.setViewport({ width, height, deviceScaleFactor: ratio, ...(touch ? { hasTouch: true, isMobile: true } : {}) });
   const requests = [];
   await page.setRequestInterception(true);
   page.on('request', (request) => {

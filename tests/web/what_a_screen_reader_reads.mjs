@@ -3,12 +3,14 @@
 
 // What a screen reader reads: the browser's accessibility tree, the one it
 // hands the platform's accessibility interface. Each control on the screen
-// is there with its role, name and value, and no other (the picture, a
-// hidden control) is; the scroll bar's value follows the
-// keys; a run's end brings the captions it reveals. Chromium only: Firefox
-// gives its tree to no driver that puppeteer speaks.
+// is there with its role, name and value, and no other (a hidden control)
+// is; the picture is an image, read after the scroll bar, described as
+// blank, being drawn and finished; a run's start and end are announced and
+// the window is busy meanwhile; the scroll bar's value follows the keys; a
+// run's end brings the captions it reveals. Chromium only: Firefox gives
+// its tree to no driver that puppeteer speaks.
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
-import { runEnded } from './run.mjs';
+import { runEnded, runStarted } from './run.mjs';
 import { isOnScreen, table } from './table.mjs';
 
 // What the tree should hold for the controls on the screen.
@@ -36,11 +38,19 @@ async function readTree(page) {
     if (n.focused) focused.push(n.name);
     for (const c of n.children || []) walk(c);
   })(root);
-  const [title, close, ...controls] = nodes;
+  const [title, close, ...rest] = nodes;
+  // The picture comes where Tab would reach it, after the scroll bar.
+  const at = rest.findIndex((n) => n.role === 'image');
+  const picture = rest[at];
+  check(picture && at > 0 && rest[at - 1].role === 'scrollbar',
+    `the picture is ${picture ? `read after ${rest[at - 1] && rest[at - 1].role}` : 'not in the tree'}`);
+  // The last announcement, in its live region after the window.
+  const announced = await page.evaluate(() => document.getElementById('announcement').textContent);
+  const controls = rest.filter((n) => n !== picture && !(announced && n.role === 'StaticText' && n.name === announced));
   check(title && title.role === 'StaticText' && title.name.startsWith('Ondaro'),
     `the tree begins with ${title && title.role} ${title && title.name}, not the caption`);
   check(close && close.role === 'button' && close.name === 'Close', 'the title bar has no Close button');
-  return { nodes: controls, focused };
+  return { nodes: controls, focused, picture };
 }
 
 function checkTree(found, want, where) {
@@ -62,6 +72,8 @@ await inBrowsers(['chromium'], async (browser) => {
   await windowShown(page);
   let found = await readTree(page);
   checkTree(found, expected({ afterRun: false, delay: 1 }), 'at open');
+  check(/picture/i.test(found.picture.name) && /Nothing is drawn yet/.test(found.picture.description),
+    `at open the picture is ${found.picture.name}: ${found.picture.description}`);
   check(found.focused.length === 1 && found.focused[0] === 'Start', `focused at open: ${found.focused.join(', ')}`);
 
   await page.focus('#HScroll1');
@@ -75,5 +87,33 @@ await inBrowsers(['chromium'], async (browser) => {
   await runEnded(page);
   found = await readTree(page);
   checkTree(found, expected({ afterRun: true, delay: 1 }), 'after a run');
+  check(/Three pictures of one angle/.test(found.picture.description), `after a run: ${found.picture.description}`);
+
+  // During a run, on a page whose runs last: the picture is being drawn, the
+  // start was announced and the window is busy; then the end is announced.
+  // (4001 steps of 30000 counts of 50 ns: a run of 6 s and more.)
+  const { page: paced } = await openPage(browser, { query: '?steady-pace=50ns' });
+  await windowShown(paced);
+  const said = () => paced.evaluate(() => ({
+    announced: document.getElementById('announcement').textContent,
+    live: document.getElementById('announcement').getAttribute('role'),
+    busy: document.getElementById('window').getAttribute('aria-busy'),
+  }));
+  await paced.focus('#HScroll1');
+  await paced.keyboard.press('End');
+  await paced.focus('#ComSinusovka');
+  await paced.keyboard.press('Enter');
+  await runStarted(paced);
+  await paced.waitForFunction(() => document.getElementById('announcement').textContent !== '', { timeout: 20000 });
+  const during = await said();
+  const drawing = await readTree(paced);
+  check(during.live === 'status' && /^Drawing the picture/.test(during.announced) && during.busy === 'true',
+    `during a run: ${JSON.stringify(during)}`);
+  check(/^Being drawn/.test(drawing.picture.description), `during a run the picture is ${drawing.picture.description}`);
+  await runEnded(paced);
+  await paced.waitForFunction(() => document.getElementById('announcement').textContent.startsWith('The picture is finished'),
+    { timeout: 20000 }).catch(() => {});
+  const after = await said();
+  check(/^The picture is finished/.test(after.announced) && after.busy === null, `after the run: ${JSON.stringify(after)}`);
   check(found.focused.length === 1 && found.focused[0] === 'Start', `focused after a run: ${found.focused.join(', ')}`);
 });

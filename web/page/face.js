@@ -15,6 +15,108 @@ var ondaroPage = (function () {
   var handing = false; // held actions are about to be handed over
   var replaying = false; // a held action is being handed over
   var status = document.getElementById('status');
+  var again = document.getElementById('again');
+
+  // --- the window's fit -----------------------------------------------------
+
+  // The window's frame around its client area, in window pixels: its border
+  // and title bar, as page.css draws them.
+  var border = 1, titleHeight = 24;
+  // The whole window is scaled by one factor to fit the space the page is
+  // given (the viewport, or the frame the page is embedded in), centred;
+  // ?fit=none shows it at one CSS pixel a window pixel.
+  var fitting = !/(?:^|&)fit=none(?:&|$)/.test(location.search.replace(/^\?/, ''));
+  var clientSize = null; // the client area, window pixels
+  var factor = 1; // CSS pixels a window pixel
+  var ratio = 1; // device pixels a window pixel: the screen's ratio times the factor
+  // The picture's ratio is a whole number of 256ths: held exactly by a
+  // double and by a float alike, so that the desktop given the same number
+  // draws the same pixels; the fit gives up less than 1/256 of a device
+  // pixel a window pixel for it.
+  var ratioSteps = 256;
+  var unit = 4; // CSS pixels a window pixel inside the window, before its scale
+  var sleeping = false; // the program waits inside a handler: it cannot be called
+  var ratioWaits = false; // the picture's ratio changed while it waited
+  var layoutDue = false;
+
+  function screenRatio() { return window.devicePixelRatio || 1; }
+
+  // The picture's ratio at the window's fit.
+  function fitRatio() {
+    if (!fitting || !clientSize) return screenRatio();
+    var root = document.documentElement;
+    var f = Math.min(root.clientWidth / (clientSize.width + 2 * border),
+      root.clientHeight / (clientSize.height + titleHeight + 2 * border));
+    var r = Math.floor(f * screenRatio() * ratioSteps) / ratioSteps;
+    return r > 0 && isFinite(r) ? r : 1 / ratioSteps;
+  }
+
+  // Scales and places the window; says whether the picture's ratio changed.
+  function layOut() {
+    layoutDue = false;
+    if (!windowElement || !clientSize) return false;
+    var before = ratio;
+    ratio = fitRatio();
+    factor = fitting ? ratio / screenRatio() : 1;
+    document.documentElement.classList.toggle('fitted', fitting);
+    windowElement.style.setProperty('--u', unit + 'px');
+    textZoomSeen = textZoom();
+    windowElement.style.setProperty('--text', String(1 / textZoomSeen));
+    windowElement.style.setProperty('--reach', px(minimumTarget / factor));
+    scrollBars.forEach(showValue);
+    if (fitting) {
+      var root = document.documentElement, device = screenRatio();
+      var width = (clientSize.width + 2 * border) * factor;
+      var height = (clientSize.height + titleHeight + 2 * border) * factor;
+      // Centred, with the picture's corner (inside the border and under the
+      // title bar) on a whole device pixel: each pixel of the canvas on one
+      // of the screen's, none resampled.
+      var inX = border * factor, inY = (border + titleHeight) * factor;
+      var left = Math.max(0, Math.floor(((root.clientWidth - width) / 2 + inX) * device) / device - inX);
+      var top = Math.max(0, Math.floor(((root.clientHeight - height) / 2 + inY) * device) / device - inY);
+      windowElement.style.transform = 'translate(' + left + 'px, ' + top + 'px) scale(' + factor / unit + ')';
+    } else {
+      windowElement.style.transform = 'scale(' + 1 / unit + ')';
+    }
+    return ratio !== before;
+  }
+
+  // After a resize, a rotation or a zoom: laid out again at the next frame,
+  // the picture redrawn at its new ratio as soon as the program can be
+  // called, or by the program itself at its next frame if a handler waits.
+  function relayOut() {
+    if (layoutDue) return;
+    layoutDue = true;
+    requestAnimationFrame(function () {
+      if (layOut()) followRatio();
+    });
+  }
+
+  function followRatio() {
+    if (sleeping) { ratioWaits = true; return; }
+    ratioWaits = false;
+    Module.ccall('ondaro_follow_ratio', null, [], []);
+  }
+
+  window.addEventListener('resize', relayOut);
+  // Not every browser tells a page of a new ratio (Chromium's emulated
+  // screens do not), and none of a new text zoom: both are also looked at
+  // now and then.
+  var ratioSeen = screenRatio();
+  setInterval(function () {
+    if (screenRatio() === ratioSeen && (!windowElement || textZoom() === textZoomSeen)) return;
+    ratioSeen = screenRatio();
+    relayOut();
+  }, 500);
+  // A move to a screen of another ratio need not resize the viewport.
+  (function watchRatio() {
+    var query = matchMedia('(resolution: ' + screenRatio() + 'dppx)');
+    query.addEventListener('change', function changed() {
+      query.removeEventListener('change', changed);
+      watchRatio();
+      relayOut();
+    });
+  })();
 
   function call(name, args) {
     var types = args.map(function (a) { return typeof a === 'number' ? 'number' : 'string'; });
@@ -45,7 +147,28 @@ var ondaroPage = (function () {
     }, 0);
   }
 
-  function px(n) { return n + 'px'; }
+  // A length in window pixels, as the window's elements are laid out: at
+  // `unit` CSS pixels a window pixel, and the whole window scaled down by as
+  // much. Its texts are then four times the size they show at, above any
+  // minimum font size a reader sets, which would otherwise overflow their
+  // boxes; the scale, not the font size, makes them small.
+  function px(n) { return n * unit + 'px'; }
+  // A font size in window pixels, undoing the browser's text zoom (as
+  // page.css does with var(--text)).
+  function textSize(n) { return 'calc(' + px(n) + ' * var(--text, 1))'; }
+
+  // A text-only zoom (Firefox's) enlarges every font size by one factor;
+  // the window's texts take it back, so that they keep their boxes at the
+  // window's own scale, and the page's own messages keep it.
+  var textProbe = document.createElement('span');
+  textProbe.setAttribute('aria-hidden', 'true');
+  textProbe.style.cssText = 'position: absolute; visibility: hidden; font-size: 100px';
+  function textZoom() {
+    if (!textProbe.isConnected) document.body.appendChild(textProbe);
+    var zoom = parseFloat(getComputedStyle(textProbe).fontSize) / 100;
+    return zoom > 0 && isFinite(zoom) ? zoom : 1;
+  }
+  var textZoomSeen = 1;
 
   function place(el, entry) {
     el.style.left = px(entry.left);
@@ -55,17 +178,39 @@ var ondaroPage = (function () {
     el.style.zIndex = String(entry.stackOrder);
     if (entry.fonts) {
       el.style.fontFamily = entry.fonts;
-      el.style.fontSize = px(entry.fontPixels);
+      el.style.fontSize = textSize(entry.fontPixels);
       el.style.fontWeight = String(entry.fontWeight);
     }
     if (entry.background) el.style.backgroundColor = entry.background;
     el.hidden = !entry.visible;
   }
 
+  // --- what screen readers are told -----------------------------------------
+
+  var narration = null; // the picture's name, descriptions and announcements
+  var description = null; // the element that describes the picture
+  var running = false; // a run (a round of handlers that lets the browser run) is under way
+  var announcement = document.getElementById('announcement');
+
+  function describe(text) { description.textContent = text; }
+
+  // Said once, at once: a live region's new text.
+  function announce(text) {
+    announcement.textContent = '';
+    setTimeout(function () { announcement.textContent = text; }, 0);
+  }
+
   // --- the scroll bar -------------------------------------------------------
 
   // The platform's arrow width and shortest thumb.
   var arrowSize = 14, shortestThumb = 26;
+  // The least a control's hit area measures either way, CSS pixels, at any
+  // fit: 24, and a pixel to spare against the rounding of the scaled
+  // edges; page.css extends each control's own area to it.
+  var minimumTarget = 25;
+  // A held arrow or trough steps again after the first delay, then at the
+  // second, milliseconds.
+  var repeatDelay = 400, repeatInterval = 50;
 
   function scrollBar(entry) {
     var el = document.createElement('div');
@@ -93,18 +238,40 @@ var ondaroPage = (function () {
     scrollBars.set(entry.name, bar);
 
     function step(by) { return function () { moveTo(bar, bar.value + by, true); }; }
-    less.addEventListener('pointerdown', function (e) { e.preventDefault(); el.focus(); act(step(-bar.small)); });
-    more.addEventListener('pointerdown', function (e) { e.preventDefault(); el.focus(); act(step(bar.small)); });
-    trough.addEventListener('pointerdown', function (e) {
+    // Pressed and held, an arrow or the trough steps again and again until
+    // it is let go (the trough until the thumb reaches the pointer); during
+    // a run the press is held, once, for the run's end.
+    function press(e, by, stillDue) {
+      if (e.button !== 0) return;
       e.preventDefault();
-      el.focus();
+      el.focus({ preventScroll: true });
+      act(step(by));
+      if (holding) return;
+      var x = e.clientX, timer = setTimeout(again, repeatDelay);
+      function again() {
+        if (holding || !stillDue(x)) return;
+        act(step(by));
+        timer = setTimeout(again, repeatInterval);
+      }
+      followPointer(e, function (m) { x = m.clientX; }, function () { clearTimeout(timer); });
+    }
+    function always() { return true; }
+    less.addEventListener('pointerdown', function (e) { press(e, -bar.small, always); });
+    more.addEventListener('pointerdown', function (e) { press(e, bar.small, always); });
+    trough.addEventListener('pointerdown', function (e) {
       if (e.target === thumb) {
+        if (e.button !== 0) return;
+        e.preventDefault();
+        el.focus({ preventScroll: true });
         if (holding) return; // a drag waits for no handler
         dragThumb(bar, e);
         return;
       }
-      var thumbBox = thumb.getBoundingClientRect();
-      act(step(e.clientX < thumbBox.left ? -bar.large : bar.large));
+      var before = e.clientX < thumb.getBoundingClientRect().left;
+      press(e, before ? -bar.large : bar.large, function (x) {
+        var box = thumb.getBoundingClientRect();
+        return before ? x < box.left : x > box.right;
+      });
     });
     el.addEventListener('keydown', function (e) {
       // Arrows follow the picture: right and down towards the maximum.
@@ -131,18 +298,27 @@ var ondaroPage = (function () {
     var troughBox = bar.trough.getBoundingClientRect();
     var thumbWidth = bar.thumb.getBoundingClientRect().width;
     var grab = down.clientX - bar.thumb.getBoundingClientRect().left;
-    function move(e) {
+    followPointer(down, function (e) {
       var room = troughBox.width - thumbWidth;
       var at = Math.min(Math.max(e.clientX - grab - troughBox.left, 0), room);
       var value = bar.min + Math.round(room > 0 ? (at / room) * (bar.max - bar.min) : 0);
       act(function () { moveTo(bar, value, true); });
-    }
-    function up() {
+    });
+  }
+
+  // Follows one pointer from its press until it is let go or lost.
+  function followPointer(down, moved, released) {
+    function move(e) { if (e.pointerId === down.pointerId) moved(e); }
+    function up(e) {
+      if (e.pointerId !== down.pointerId) return;
       window.removeEventListener('pointermove', move);
       window.removeEventListener('pointerup', up);
+      window.removeEventListener('pointercancel', up);
+      if (released) released();
     }
     window.addEventListener('pointermove', move);
     window.addEventListener('pointerup', up);
+    window.addEventListener('pointercancel', up);
   }
 
   function moveTo(bar, value, byUser) {
@@ -161,6 +337,12 @@ var ondaroPage = (function () {
     var at = bar.max > bar.min ? Math.round(room * (bar.value - bar.min) / (bar.max - bar.min)) : 0;
     bar.thumb.style.width = px(thumbWidth);
     bar.thumb.style.left = px(at);
+    // The thumb's reach is centred on it but kept on the trough, clear of
+    // the arrows, which take the touches over their own; it is placed from
+    // inside the thumb's border.
+    var reach = Math.max(thumbWidth, minimumTarget / factor);
+    var from = Math.min(Math.max((thumbWidth - reach) / 2, -at), troughWidth - at - reach);
+    bar.thumb.style.setProperty('--reach-from', px(from - 1));
   }
 
   // --- what the program asks for --------------------------------------------
@@ -168,6 +350,12 @@ var ondaroPage = (function () {
   var page = {
     createWindow: function (entry) {
       windowElement = document.getElementById('window');
+      // Started again: the old window's elements go.
+      if (client) client.remove();
+      running = false;
+      windowElement.removeAttribute('aria-busy');
+      elements.clear();
+      scrollBars.clear();
       var title = document.getElementById('title');
       title.textContent = entry.caption;
       document.title = 'Ondaro';
@@ -179,15 +367,14 @@ var ondaroPage = (function () {
       client.style.backgroundColor = entry.background;
       client.style.color = entry.color;
       client.style.fontFamily = entry.fonts;
-      client.style.fontSize = px(entry.fontPixels);
+      client.style.fontSize = textSize(entry.fontPixels);
       canvas = document.createElement('canvas');
       canvas.className = 'picture';
-      canvas.setAttribute('aria-hidden', 'true');
+      canvas.setAttribute('aria-hidden', 'true'); // until the picture is narrated
       client.appendChild(canvas);
       windowElement.appendChild(client);
-      document.getElementById('close').addEventListener('click', function () {
-        act(function () { call('ondaro_close', []); });
-      });
+      clientSize = { width: entry.width, height: entry.height };
+      layOut();
     },
 
     createControl: function (entry) {
@@ -261,9 +448,33 @@ var ondaroPage = (function () {
     },
     setChecked: function (name, checked) { elements.get(name).querySelector('input').checked = checked; },
     setScrollValue: function (name, value) { moveTo(scrollBars.get(name), value, false); },
-    focus: function (name) { elements.get(name).focus(); },
+    focus: function (name) { elements.get(name).focus({ preventScroll: fitting }); },
+    narratePicture: function (entry) {
+      narration = entry;
+      canvas.removeAttribute('aria-hidden');
+      canvas.setAttribute('role', 'img');
+      canvas.setAttribute('aria-label', entry.name);
+      description = document.createElement('p');
+      description.id = 'picture-description';
+      description.hidden = true;
+      canvas.setAttribute('aria-describedby', description.id);
+      client.appendChild(description);
+      describe(entry.blank);
+      // Read where Tab reaches it; the stacking, not the order, puts it
+      // under the controls.
+      var after = elements.get(entry.tabAfter);
+      if (after) after.after(canvas);
+    },
+    runStarted: function () {
+      running = true;
+      windowElement.setAttribute('aria-busy', 'true');
+      if (narration) { describe(narration.drawing); announce(narration.runStarted); }
+    },
     showWindow: function (shown) {
       windowElement.hidden = !shown;
+      document.documentElement.classList.toggle('showing', shown);
+      // The page's scroll bars may have gone with the window's showing.
+      relayOut();
       if (shown) {
         status.textContent = '';
         // The first painted window, for whoever measures the page.
@@ -271,15 +482,30 @@ var ondaroPage = (function () {
       }
     },
 
-    devicePixelRatio: function () { return window.devicePixelRatio || 1; },
-    sizeCanvas: function (width, height) {
+    unit: unit,
+    // The picture's device pixels a window pixel.
+    pictureRatio: function () { return ratio; },
+    sizeCanvas: function (width, height, ratio) {
       canvas.width = width;
       canvas.height = height;
-      // One pixel of the picture on each device pixel.
-      var ratio = page.devicePixelRatio();
+      // One pixel of the picture on each device pixel, in window pixels
+      // that the window's scale turns into CSS pixels.
       canvas.style.width = px(width / ratio);
       canvas.style.height = px(height / ratio);
       context = canvas.getContext('2d', { alpha: false });
+    },
+    takeRatioChange: function () {
+      var waits = ratioWaits;
+      ratioWaits = false;
+      return waits;
+    },
+    // Wraps the function that wakes the program up from a wait.
+    asleep: function (wakeUp) {
+      sleeping = true;
+      return function () {
+        sleeping = false;
+        wakeUp();
+      };
     },
     putPixels: function (heap, pointer, stride, x, y, width, height) {
       // A view of the program's memory, not a copy: the canvas copies it.
@@ -289,9 +515,18 @@ var ondaroPage = (function () {
 
     holdInput: function (hold) {
       holding = hold;
+      if (!hold && running) {
+        running = false;
+        windowElement.removeAttribute('aria-busy');
+        if (narration) { describe(narration.finished); announce(narration.runEnded); }
+      }
       if (hold) watchFrames();
       document.body.classList.toggle('running', hold);
-      if (!hold) handOver();
+      if (!hold) {
+        handOver();
+        // A ratio change the program did not see before the run ended.
+        setTimeout(function () { if (ratioWaits && !holding) followRatio(); }, 0);
+      }
     },
     // Whether the browser is due a turn: its last one began a frame ago or
     // more. Sooner, it has no frame to draw yet, and a yield would only
@@ -331,8 +566,12 @@ var ondaroPage = (function () {
     },
     ended: function () {
       windowElement.hidden = true;
-      status.textContent = 'Ondaro has ended. To start it again, reload this page.';
+      document.documentElement.classList.remove('showing');
+      status.textContent = 'Ondaro has ended.';
       status.className = 'ended';
+      again.hidden = false;
+      // The focus was in the window that went: it goes to the new start.
+      again.querySelector('button').focus({ preventScroll: true });
     },
     failed: function (message) {
       if (windowElement) windowElement.hidden = true;
@@ -394,6 +633,17 @@ var ondaroPage = (function () {
     if (el instanceof HTMLButtonElement && (key === 'Enter' || key === ' ')) { el.click(); return; }
     el.dispatchEvent(new KeyboardEvent('keydown', { key: key, shiftKey: shift, bubbles: true }));
   }
+
+  document.getElementById('close').addEventListener('click', function () {
+    act(function () { call('ondaro_close', []); });
+  });
+  // In place, without a reload: inside a learning platform's frame too.
+  again.querySelector('button').addEventListener('click', function () {
+    again.hidden = true;
+    status.textContent = 'Ondaro is starting\u2026';
+    status.className = '';
+    call('ondaro_start_again', []);
+  });
 
   return page;
 })();
