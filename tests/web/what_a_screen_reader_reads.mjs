@@ -53,6 +53,19 @@ async function readTree(page) {
   return { nodes: controls, focused, picture };
 }
 
+// The tree once it holds as many controls as `want`: Chromium brings its
+// tree up to date a while after the page changed, later on a busy machine.
+// Read again for up to 10 s; the last reading is returned either way.
+async function settledTree(page, want) {
+  const until = Date.now() + 10000;
+  let found = await readTree(page);
+  while (found.nodes.length !== want.length && Date.now() < until) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    found = await readTree(page);
+  }
+  return found;
+}
+
 function checkTree(found, want, where) {
   const said = (n) => `${n.role} ${JSON.stringify(n.name ?? '')}${n.value !== undefined ? ` = ${n.value}` : ''}`;
   const reads = found.nodes.map(said).join(', ');
@@ -85,7 +98,7 @@ await inBrowsers(['chromium'], async (browser) => {
   await page.focus('#ComSinusovka');
   await page.keyboard.press('Enter');
   await runEnded(page);
-  found = await readTree(page);
+  found = await settledTree(page, expected({ afterRun: true, delay: 1 }));
   checkTree(found, expected({ afterRun: true, delay: 1 }), 'after a run');
   check(/Three pictures of one angle/.test(found.picture.description), `after a run: ${found.picture.description}`);
 
