@@ -10,6 +10,7 @@
 #include <memory>
 
 class QApplication;
+class QString;
 
 namespace rt {
 
@@ -57,6 +58,12 @@ private:
     std::unique_ptr<QApplication> app_;
     DesktopDispatcher dispatcher_;
 };
+
+// What is wrong with the scale factors in the environment
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) if one is no finite number
+// greater than 0, which Qt would go on with and never show the window; an
+// empty text when they are fine or unset.
+QString badScaleFactor();
 
 // Sets what every runtime needs, for the program and for tests alike: the
 // identity, the default font and the window icon.
