@@ -365,6 +365,6 @@ FormWindow* windowOf(const Form& form) { return static_cast<DesktopView*>(form.v
 
 DesktopFace& faceOf(const Form& form) { return static_cast<DesktopView*>(form.view())->face(); }
 
-QWidget* widgetOf(const Control& control) { return static_cast<DesktopView*>(control.form().view())->widget(control); }
+QWidget* widgetOf(const Control& control) { return static_cast<DesktopView*>(control.host().view())->widget(control); }
 
 } // namespace rt
