@@ -24,6 +24,8 @@ public:
     explicit FormWindow(Form& form);
 
     Form& form() const { return form_; }
+    // The compositor's frame came: the repaint Qt asks for next goes out.
+    void frameCame() { atFrame_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -33,6 +35,7 @@ protected:
 private:
     Form& form_;
     QImage band_; // a band of an 8-bit picture in 32 bits, kept from paint to paint
+    bool atFrame_ = false;
 };
 
 // A form shown in Qt Widgets: its window, and a widget for each control
@@ -58,6 +61,11 @@ protected:
 
 private:
     void build();
+    // Makes the widget of `control` show the property's new value.
+    void apply(const Control& control, Property property);
+    // Shows the held changes of the controls and the held part of the
+    // picture in one repaint.
+    void showHeld(const PixelRect& pixels);
     // Brings the picture to the window's device pixel ratio, when it changed.
     void followDevicePixelRatio();
     friend class FormWindow;
@@ -68,6 +76,8 @@ private:
     std::map<const Control*, QWidget*> widgets_;
     std::vector<QWidget*> tabOrder_;
     PixelRect held_; // presented, waiting for the compositor's next frame
+    // Changes of controls waiting, with the picture, for that frame.
+    std::vector<std::pair<const Control*, Property>> heldChanges_;
 };
 
 // The window and the widgets of forms and controls on the desktop, and the
