@@ -190,7 +190,7 @@ void Form::setSurface(Surface* surface) { surface_ = surface ? surface : canvas_
 
 double Form::toPixels(float length) const { return length * canvas_->scale(); }
 
-void Form::present() { show(Showing::OnFrame); }
+void Form::present() { dispatcher_.frameClock().presentNow(); }
 
 void Form::controlChanged(Control& control, Property property)
 {

@@ -37,16 +37,16 @@ void FrameClock::handlerStarted()
 void FrameClock::handlerEnded()
 {
     firstShape_ = false;
-    presentNow();
+    show(Showing::OnFrame);
     inHandler_ = false;
 }
 
-void FrameClock::beforeReport() { presentNow(); }
+void FrameClock::beforeReport() { show(Showing::OnFrame); }
 
 void FrameClock::controlChanged()
 {
     if (!inHandler_)
-        show_(Showing::WhenPainted);
+        show(Showing::WhenPainted);
 }
 
 void FrameClock::beforeShape()
@@ -81,7 +81,7 @@ void FrameClock::afterShape(bool drew)
         return;
     // Outside a handler the window system is free to paint it.
     if (!inHandler_) {
-        show_(Showing::WhenPainted);
+        show(Showing::WhenPainted);
         return;
     }
     if (!firstShape_)
@@ -89,7 +89,7 @@ void FrameClock::afterShape(bool drew)
     // The handler's first shape: shown now, and the beat starts from here.
     firstShape_ = false;
     const time_point now = faceClock().now();
-    presentNow(true);
+    show(Showing::AtOnce);
     face_.serve();
     nextFrame_ = now + beat();
 }
@@ -131,7 +131,7 @@ std::chrono::nanoseconds FrameClock::beat() const
 
 void FrameClock::frame(time_point now)
 {
-    presentNow();
+    show(Showing::OnFrame);
     face_.serve();
     // A fixed beat, not an interval restarted after each present, so that
     // the time a present takes does not slow the rate down; a beat missed
@@ -141,6 +141,9 @@ void FrameClock::frame(time_point now)
         nextFrame_ = now + beat();
 }
 
-void FrameClock::presentNow(bool atOnce) { show_(atOnce ? Showing::AtOnce : Showing::OnFrame); }
+void FrameClock::presentNow() { show(Showing::OnFrame); }
+
+// Every present and every hand-over of what changed goes through here.
+void FrameClock::show(Showing how) { show_(how); }
 
 } // namespace rt

@@ -80,7 +80,7 @@ public:
     void sleepUntil(time_point deadline) override;
 
     // Presents what every form drew, now, whatever the frame.
-    void presentNow(bool atOnce = false);
+    void presentNow();
 
     // How close to a deadline a wait stops sleeping and spins.
     static constexpr std::chrono::microseconds SpinStretch { 50 };
@@ -94,6 +94,7 @@ public:
 private:
     Clock& faceClock();
     void frame(time_point now);
+    void show(Showing how);
     // The time from one frame to the next.
     std::chrono::nanoseconds beat() const;
 
