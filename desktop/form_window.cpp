@@ -75,7 +75,8 @@ bool FormWindow::event(QEvent* event)
     if (event->type() == QEvent::UpdateRequest) {
         auto* view = static_cast<DesktopView*>(form_.view());
         QWindow* handle = windowHandle();
-        if (view && handle && view->face().holdsPresentsForFrames() && !std::exchange(atFrame_, false)) {
+        if (view && handle && handle->isExposed() && view->face().holdsPresentsForFrames()
+            && !std::exchange(atFrame_, false)) {
             handle->requestUpdate();
             return true;
         }
@@ -379,6 +380,10 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
         }
         window_->frameCame();
     }
+    // Shown again (as Qt does when a frame callback comes late): what the
+    // compositor asks for goes out at once.
+    if (event->type() == QEvent::Expose)
+        window_->frameCame();
     return QObject::eventFilter(watched, event);
 }
 
