@@ -194,9 +194,20 @@ void watchMessage(QtMsgType type, const QMessageLogContext& context, const QStri
         previousHandler(type, context, message);
 }
 
-// A scale factor from the environment that Qt cannot use: not a finite
-// number greater than 0. Qt would go on with it and never show the window.
-// Returns what is wrong with the variables, or nothing.
+// The largest window in device pixels that every platform can show: X11
+// counts in 16 bits, and a Wayland client's shared buffer is at most 2 GiB of
+// 32-bit pixels.
+constexpr double largestSide = 32767;
+constexpr double largestArea = 2147483647.0 / 4;
+// The smallest scale at which the window can be used: its own size, one
+// device pixel a pixel. Below it Qt 6.4 leaves widgets unpainted or cut, on
+// X11 and Wayland alike (at 0.9 Start and Exit are missing, at 0.5 nothing
+// is painted), and from about 0.001 down it leaves a window of 1 x 1 pixels,
+// or none at all.
+constexpr double smallestScale = 1;
+
+} // namespace
+
 QString badScaleFactor()
 {
     const auto bad = [](const QByteArray& text) {
@@ -219,20 +230,6 @@ QString badScaleFactor()
     }
     return {};
 }
-
-// The largest window in device pixels that every platform can show: X11
-// counts in 16 bits, and a Wayland client's shared buffer is at most 2 GiB of
-// 32-bit pixels.
-constexpr double largestSide = 32767;
-constexpr double largestArea = 2147483647.0 / 4;
-// The smallest scale at which the window can be used: its own size, one
-// device pixel a pixel. Below it Qt 6.4 leaves widgets unpainted or cut, on
-// X11 and Wayland alike (at 0.9 Start and Exit are missing, at 0.5 nothing
-// is painted), and from about 0.001 down it leaves a window of 1 x 1 pixels,
-// or none at all.
-constexpr double smallestScale = 1;
-
-} // namespace
 
 void applyIdentity(const ProgramIdentity& identity)
 {

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QApplication;
+class QString;
 
 namespace rt {
 
@@ -50,6 +51,12 @@ private:
     DesktopFace face_;
     Dispatcher dispatcher_ { face_ };
 };
+
+// What is wrong with the scale factors in the environment
+// (QT_SCALE_FACTOR, QT_SCREEN_SCALE_FACTORS) if one is no finite number
+// greater than 0, which Qt would go on with and never show the window; an
+// empty text when they are fine or unset.
+QString badScaleFactor();
 
 // Sets what every runtime needs, for the program and for tests alike: the
 // identity, the default font and the window icon.

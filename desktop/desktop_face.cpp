@@ -74,10 +74,8 @@ void DesktopFace::serve()
 {
     if (serving_)
         return;
-    serving_ = true;
     serving();
-    serveWindowSystemWhileAsked();
-    serving_ = false;
+    serveWindowSystem(Serve::Frame);
 }
 
 void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
@@ -88,25 +86,52 @@ void DesktopFace::sleepUntil(std::chrono::steady_clock::time_point deadline)
         return;
     }
     serving();
-    // Qt's timers count whole milliseconds: the event loop is left a little
-    // early, and the rest slept. A wait too short for that is slept alone.
-    if (deadline - steady_clock::now() < 2ms) {
-        std::this_thread::sleep_until(deadline);
+    serveWindowSystem(Serve::Wait, deadline);
+    std::this_thread::sleep_until(deadline);
+}
+
+void DesktopFace::serveWindowSystem(Serve what, std::chrono::steady_clock::time_point until)
+{
+    using namespace std::chrono;
+    switch (what) {
+    case Serve::Frame:
+        // Repaints, pings, frames shown and the accessibility bus; user
+        // input waits.
+        serving_ = true;
+        serveWindowSystemWhileAsked();
+        serving_ = false;
+        return;
+    case Serve::Wait: {
+        // Qt's timers count whole milliseconds: the event loop is left a
+        // little early, and the rest slept by the caller. A wait too short
+        // for that is slept alone.
+        if (until - steady_clock::now() < 2ms)
+            return;
+        serving_ = true;
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.setTimerType(Qt::PreciseTimer);
+        for (;;) {
+            const auto left = duration_cast<milliseconds>(until - steady_clock::now());
+            if (left < 2ms)
+                break;
+            wake.start(static_cast<int>(std::min<milliseconds::rep>(left.count() - 1, 1000)));
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+        }
+        serving_ = false;
         return;
     }
-    serving_ = true;
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    for (;;) {
-        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now());
-        if (left < 2ms)
-            break;
-        wake.start(static_cast<int>(std::min<milliseconds::rep>(left.count() - 1, 1000)));
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+    case Serve::Report:
+        // Input made while the handler ran is still waiting. The message
+        // box's own event loop would deliver it to the windows the box
+        // blocks, and they would drop it. Delivered now, it reaches its
+        // controls, which hand it to the dispatcher, still busy: it is
+        // handled, in order, once the box is acknowledged. Timers wait for
+        // the event loop.
+        wakeEventLoop();
+        QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+        return;
     }
-    serving_ = false;
-    std::this_thread::sleep_until(deadline);
 }
 
 void DesktopFace::serving()
@@ -128,13 +153,7 @@ void DesktopFace::report(const RuntimeError& error)
     // The run is over; the report waits for the user, who may act on it.
     if (toldBusy_)
         tellBusy(false);
-    // Input made while the handler ran is still waiting. The message box's own
-    // event loop would deliver it to the windows the box blocks, and they would
-    // drop it. Delivered now, it reaches its controls, which hand it to the
-    // dispatcher, still busy: it is handled, in order, once the box is
-    // acknowledged. Timers wait for the event loop.
-    wakeEventLoop();
-    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    serveWindowSystem(Serve::Report);
     const QString text = QString::fromStdString(error.operation()) + QStringLiteral(": ")
         + QString::fromStdString(error.what());
     QMessageBox::critical(QApplication::activeWindow(), QApplication::applicationName(), text);

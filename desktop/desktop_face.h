@@ -78,6 +78,11 @@ private:
     void tellBusy(bool busy);
     // Marks the round as one that serves the window system.
     void serving();
+    // What the window system is served for: a frame, a wait of the pace
+    // until a deadline, or the report of an error.
+    enum class Serve { Frame, Wait, Report };
+    // The one place where the window system is served while a handler runs.
+    void serveWindowSystem(Serve what, std::chrono::steady_clock::time_point until = {});
 
 };
 

@@ -70,6 +70,20 @@ FormWindow::FormWindow(Form& form, DesktopView& view) : form_(form), view_(&view
 
 bool FormWindow::event(QEvent* event)
 {
+    // Qt's own repaints of the controls (a button pressed, a widget shown)
+    // reach the window as a request of its own, which Qt answers with a
+    // commit at once. Where presents wait for the compositor's frames they
+    // wait too: the window asks for the next frame, and Qt repaints what is
+    // due then, with the picture.
+    if (event->type() == QEvent::UpdateRequest) {
+        auto* view = static_cast<DesktopView*>(form_.view());
+        QWindow* handle = windowHandle();
+        if (view && handle && handle->isExposed() && view->face().holdsPresentsForFrames()
+            && !std::exchange(atFrame_, false)) {
+            handle->requestUpdate();
+            return true;
+        }
+    }
     // The window moved to a screen of another device pixel ratio, or the
     // ratio of its screen changed.
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
@@ -275,6 +289,20 @@ QWidget* DesktopView::widget(const Control& control) const { return widgets_.at(
 
 void DesktopView::changed(const Control& control, Property property)
 {
+    // Where presents wait for the compositor's frames, so does a change of
+    // a control: applied now, it would have Qt commit it on its own, while
+    // the compositor has yet to show the frame before.
+    QWindow* handle = window_->windowHandle();
+    if (face_.holdsPresentsForFrames() && handle && window_->isVisible()) {
+        heldChanges_.emplace_back(&control, property);
+        handle->requestUpdate();
+        return;
+    }
+    apply(control, property);
+}
+
+void DesktopView::apply(const Control& control, Property property)
+{
     QWidget* w = widget(control);
     switch (property) {
     case Property::Text:
@@ -345,8 +373,7 @@ void DesktopView::present(const PixelRect& pixels, bool atOnce)
         return;
     QWindow* handle = window_->windowHandle();
     if (!face_.holdsPresentsForFrames() || !handle || atOnce) {
-        window_->repaint(toQRect(held_.united(pixels)));
-        held_ = {};
+        showHeld(pixels);
         return;
     }
     // Held until Qt says the compositor has shown the frame before: it
@@ -358,11 +385,36 @@ void DesktopView::present(const PixelRect& pixels, bool atOnce)
 
 bool DesktopView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::UpdateRequest && !held_.empty()) {
-        window_->repaint(toQRect(std::exchange(held_, {})));
-        return true;
+    if (event->type() == QEvent::UpdateRequest) {
+        if (!held_.empty() || !heldChanges_.empty()) {
+            showHeld({});
+            return true;
+        }
+        window_->frameCame();
     }
+    // Shown again (as Qt does when a frame callback comes late): what the
+    // compositor asks for goes out at once.
+    if (event->type() == QEvent::Expose)
+        window_->frameCame();
     return QObject::eventFilter(watched, event);
+}
+
+void DesktopView::showHeld(const PixelRect& pixels)
+{
+    QRegion region(toQRect(std::exchange(held_, {}).united(pixels)));
+    // Where a widget was and where it is now, as the window shows it.
+    const auto place = [this](QWidget* w) { return QRect(w->mapTo(window_.get(), QPoint(0, 0)), w->size()); };
+    for (const auto& [control, property] : std::exchange(heldChanges_, {})) {
+        QWidget* w = widget(*control);
+        region += place(w);
+        apply(*control, property);
+        region += place(w);
+    }
+    if (region.isEmpty())
+        return;
+    // A repaint reaches the window as Qt's own request, which goes out now.
+    window_->frameCame();
+    window_->repaint(region);
 }
 
 void DesktopView::invalidate(const PixelRect& pixels)
@@ -383,6 +435,12 @@ DesktopView& desktopViewOf(const Form& form)
 
 FormWindow* windowOf(const Form& form) { return desktopViewOf(form).window(); }
 
-QWidget* widgetOf(const Control& control) { return desktopViewOf(control.form()).widget(control); }
+QWidget* widgetOf(const Control& control)
+{
+    auto* view = dynamic_cast<DesktopView*>(control.host().view());
+    if (!view)
+        throw std::logic_error("the control " + control.name() + " is not shown on the desktop");
+    return view->widget(control);
+}
 
 } // namespace rt

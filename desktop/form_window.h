@@ -25,6 +25,8 @@ public:
     FormWindow(Form& form, DesktopView& view);
 
     Form& form() const { return form_; }
+    // The compositor's frame came: the repaint Qt asks for next goes out.
+    void frameCame() { atFrame_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -37,6 +39,7 @@ private:
     Form& form_;
     DesktopView* view_; // nullptr once the view is going
     QImage band_; // a band of an 8-bit picture in 32 bits, kept from paint to paint
+    bool atFrame_ = false;
 };
 
 // A form shown in Qt Widgets: its window, and a widget for each control
@@ -63,6 +66,11 @@ protected:
 
 private:
     void build();
+    // Makes the widget of `control` show the property's new value.
+    void apply(const Control& control, Property property);
+    // Shows the held changes of the controls and the held part of the
+    // picture in one repaint.
+    void showHeld(const PixelRect& pixels);
     // Brings the picture to the window's device pixel ratio, when it changed.
     void followDevicePixelRatio();
     friend class FormWindow;
@@ -73,6 +81,8 @@ private:
     std::map<const Control*, QWidget*> widgets_;
     std::vector<QWidget*> tabOrder_;
     PixelRect held_; // presented, waiting for the compositor's next frame
+    // Changes of controls waiting, with the picture, for that frame.
+    std::vector<std::pair<const Control*, Property>> heldChanges_;
 };
 
 // The view of a form the desktop face shows; std::logic_error for a form

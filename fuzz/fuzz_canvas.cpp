@@ -73,7 +73,7 @@ void step(rt::Canvas& canvas, fuzz::Input& in)
             canvas.Circle(x, y, r, colour());
             break;
         }
-        case 5: canvas.present(); break;
+        case 5: canvas.takeDirty(); break;
         }
     } catch (const rt::RuntimeError&) {
         require(canvas.scaleMode() == mode && canvas.drawWidth() == width && canvas.drawStyle() == style,
@@ -98,7 +98,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     fuzz::Input in(data, size);
     // A canvas of its own for each input, as the window had when it opened.
-    rt::Canvas canvas(world->form, 0xC0C0C0, 1);
+    rt::Canvas canvas(world->form.width(), world->form.height(), 0xC0C0C0, 1, world->dispatcher.frameClock());
     world->face.presents.clear();
     world->face.invalidated.clear();
     // The first byte says how many calls come outside a handler; the rest

@@ -3,7 +3,6 @@
 
 #include "core/forms/canvas.h"
 
-#include "core/forms/form.h"
 #include "core/forms/runtime_error.h"
 
 #include <algorithm>
@@ -30,9 +29,15 @@ void requireFinite(std::initializer_list<float> values, const char* operation)
 
 } // namespace
 
-Canvas::Canvas(Form& form, Color background, double devicePixelRatio)
-    : form_(form), picture_(form.width(), form.height(), background, devicePixelRatio)
+Canvas::Canvas(int width, int height, Color background, double devicePixelRatio, ShapeWatch& watch)
+    : watch_(watch), picture_(width, height, background, devicePixelRatio)
 {
+}
+
+void Canvas::setForeColor(Color color)
+{
+    checkColor(color, "ForeColor");
+    foreColor_ = color;
 }
 
 void Canvas::setDevicePixelRatio(double ratio)
@@ -67,7 +72,7 @@ raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
 {
     if (color)
         checkColor(*color, operation);
-    const Color c = color ? *color : form_.foreColor();
+    const Color c = color ? *color : foreColor_;
     // A whole number of device pixels, the same all along the shape; the
     // dot and dash patterns scale with it.
     const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * picture_.devicePixelRatio())));
@@ -78,43 +83,20 @@ void Canvas::Line(float x1, float y1, float x2, float y2, std::optional<Color> c
 {
     requireFinite({ x1, y1, x2, y2 }, "Line");
     const raster::Pen p = pen(color, "Line");
-    FrameClock& clock = form_.dispatcher().frameClock();
-    clock.beforeShape();
+    watch_.beforeShape();
     const double s = scale() * picture_.devicePixelRatio();
     const bool changed = picture_.line({ x1 * s, y1 * s }, { x2 * s, y2 * s }, p);
-    drawn(changed);
-    clock.afterShape(changed);
+    watch_.afterShape(changed);
 }
 
 void Canvas::Circle(float x, float y, float radius, std::optional<Color> color)
 {
     requireFinite({ x, y, radius }, "Circle");
     const raster::Pen p = pen(color, "Circle");
-    FrameClock& clock = form_.dispatcher().frameClock();
-    clock.beforeShape();
+    watch_.beforeShape();
     const double s = scale() * picture_.devicePixelRatio();
     const bool changed = picture_.circle({ x * s, y * s }, radius * s, p);
-    drawn(changed);
-    clock.afterShape(changed);
-}
-
-void Canvas::drawn(bool changed)
-{
-    if (!changed || form_.dispatcher().busy())
-        return;
-    // Outside a handler the window system is free to paint it.
-    if (FormView* view = form_.view())
-        view->invalidate(picture_.takeDirty());
-}
-
-void Canvas::present(bool atOnce)
-{
-    if (!picture_.hasDirty())
-        return;
-    const PixelRect dirty = picture_.takeDirty();
-    if (form_.isLoaded())
-        if (FormView* view = form_.view())
-            view->present(dirty, atOnce);
+    watch_.afterShape(changed);
 }
 
 } // namespace rt

@@ -7,13 +7,12 @@
 #include "core/drawing/picture.h"
 #include "core/drawing/surface.h"
 #include "core/forms/form_layout.h"
+#include "core/forms/frame_clock.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace rt {
-
-class Form;
 
 // Raises RuntimeError for `operation` when `color` is not a 24-bit colour.
 void checkColor(Color color, const char* operation);
@@ -21,12 +20,13 @@ void checkColor(Color color, const char* operation);
 // The persistent drawing surface of a form: the pen's settings, and the
 // picture that every Line and Circle paints into and that the form's view
 // shows under its controls. The picture holds the window's device pixels,
-// so shapes stay sharp on a scaled screen. While a handler runs the
-// dispatcher's frame clock decides when what was drawn is presented;
-// outside one it is shown on the window system's next paint.
+// so shapes stay sharp on a scaled screen. Each shape is reported to the
+// watch it is given (the frame clock, which decides when what was drawn is
+// shown), and the picture keeps the rectangle it changed until it is taken.
 class Canvas : public Surface {
 public:
-    Canvas(Form& form, Color background, double devicePixelRatio);
+    // A picture of `width` x `height` pixels of the window.
+    Canvas(int width, int height, Color background, double devicePixelRatio, ShapeWatch& watch);
 
     void ScaleMode(std::int16_t mode) override;
     void DrawWidth(std::int16_t width) override;
@@ -48,17 +48,20 @@ public:
     // blurred), until the next run draws it anew.
     void setDevicePixelRatio(double ratio);
 
+    // The pen colour of shapes drawn without one.
+    Color foreColor() const { return foreColor_; }
+    void setForeColor(Color color);
+
     bool hasDirty() const { return picture_.hasDirty(); }
-    // Has the view show the part of the window that changed since the last
-    // present (see FormView::present).
-    void present(bool atOnce = false);
+    // The part of the window (in its pixels) changed since it was last taken.
+    PixelRect takeDirty() { return picture_.takeDirty(); }
 
 private:
     raster::Pen pen(std::optional<Color> color, const char* operation) const;
-    void drawn(bool changed);
 
-    Form& form_;
+    ShapeWatch& watch_;
     Picture picture_;
+    Color foreColor_ = 0;
     std::int16_t scaleMode_ = ScaleTwips;
     std::int16_t drawWidth_ = 1;
     std::int16_t drawStyle_ = StyleSolid;

@@ -3,7 +3,6 @@
 
 #include "core/forms/controls.h"
 
-#include "core/forms/form.h"
 #include "core/forms/runtime_error.h"
 #include "core/forms/text_encoding.h"
 
@@ -31,8 +30,8 @@ int wholePixel(double pixels, const char* operation)
 
 } // namespace
 
-Control::Control(Form& form, const ControlLayout& layout)
-    : form_(form)
+Control::Control(ControlHost& host, const ControlLayout& layout)
+    : host_(host)
     , layout_(layout)
     , name_(layout.name)
     , visible_(layout.visible)
@@ -42,11 +41,7 @@ Control::Control(Form& form, const ControlLayout& layout)
         caption_ = shownText(layout.text, charsetOf(layout));
 }
 
-void Control::changed(Property property)
-{
-    if (FormView* view = form_.view())
-        view->changed(*this, property);
-}
+void Control::changed(Property property) { host_.controlChanged(*this, property); }
 
 void Control::setVisible(bool visible)
 {
@@ -58,13 +53,13 @@ void Control::setVisible(bool visible)
 
 void Control::setLeft(float left)
 {
-    geometry_.left = wholePixel(form_.toPixels(left), "Left");
+    geometry_.left = wholePixel(host_.toPixels(left), "Left");
     changed(Property::Position);
 }
 
 void Control::setTop(float top)
 {
-    geometry_.top = wholePixel(form_.toPixels(top), "Top");
+    geometry_.top = wholePixel(host_.toPixels(top), "Top");
     changed(Property::Position);
 }
 
@@ -81,7 +76,7 @@ bool Control::takesFocus() const
     return false;
 }
 
-TextBox::TextBox(Form& form, const ControlLayout& layout) : Control(form, layout), text_(layout.text ? layout.text : "")
+TextBox::TextBox(ControlHost& host, const ControlLayout& layout) : Control(host, layout), text_(layout.text ? layout.text : "")
 {
 }
 
@@ -98,7 +93,7 @@ void OptionButton::setValue(bool value)
     if (value) {
         // The others of the same container are cleared first, so that the
         // view never shows two selected.
-        for (const auto& c : form().controls()) {
+        for (const auto& c : host().controls()) {
             if (c.get() == this || c->kind() != ControlKind::OptionButton)
                 continue;
             auto& other = static_cast<OptionButton&>(*c);
@@ -115,8 +110,8 @@ void OptionButton::setValue(bool value)
     changed(Property::Value);
 }
 
-ScrollBar::ScrollBar(Form& form, const ControlLayout& layout)
-    : Control(form, layout), value_(static_cast<std::int16_t>(layout.value))
+ScrollBar::ScrollBar(ControlHost& host, const ControlLayout& layout)
+    : Control(host, layout), value_(static_cast<std::int16_t>(layout.value))
 {
 }
 
@@ -128,7 +123,7 @@ void ScrollBar::setValue(std::int16_t value)
         return;
     value_ = value;
     changed(Property::Value);
-    form().raiseChange(name());
+    host().valueChanged(*this);
 }
 
 } // namespace rt

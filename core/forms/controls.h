@@ -7,19 +7,39 @@
 #include "core/forms/form_layout.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rt {
 
-class Form;
+class Control;
+
+// What a control is given by the form that holds it.
+class ControlHost {
+public:
+    // A property changed; the host shows it in its own time.
+    virtual void controlChanged(Control& control, Property property) = 0;
+    // A scroll bar's value changed, as a move by the user changes it.
+    virtual void valueChanged(Control& control) = 0;
+    // A length in the current scale mode, in pixels of the window.
+    virtual double toPixels(float length) const = 0;
+    // Every control of the host, in the order of the layout.
+    virtual const std::vector<std::unique_ptr<Control>>& controls() const = 0;
+    // The view that shows the host, for a face to find what shows a control.
+    virtual FormView* view() const = 0;
+
+protected:
+    ~ControlHost() = default;
+};
 
 // A control on a form, reached by its name. The properties are those a
 // handler may read or set; everything else stays as the layout made it.
-// Every change is passed on to the form's view.
+// Every change is passed on to its host.
 class Control {
 public:
-    Control(Form& form, const ControlLayout& layout);
+    Control(ControlHost& host, const ControlLayout& layout);
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control() = default;
@@ -27,7 +47,7 @@ public:
     const std::string& name() const { return name_; }
     ControlKind kind() const { return layout_.kind; }
     const ControlLayout& layout() const { return layout_; }
-    Form& form() const { return form_; }
+    ControlHost& host() const { return host_; }
 
     // The caption of a label, button or frame as shown (UTF-8); empty for
     // kinds that have none.
@@ -51,7 +71,7 @@ protected:
     void changed(Property property);
 
 private:
-    Form& form_;
+    ControlHost& host_;
     const ControlLayout& layout_;
     std::string name_;
     std::string caption_;
@@ -67,7 +87,7 @@ using Frame = Control;
 // that the stored letters stand for.
 class TextBox : public Control {
 public:
-    TextBox(Form& form, const ControlLayout& layout);
+    TextBox(ControlHost& host, const ControlLayout& layout);
 
     const std::string& text() const { return text_; }
     void setText(std::string_view text);
@@ -83,7 +103,7 @@ private:
 
 class OptionButton : public Control {
 public:
-    OptionButton(Form& form, const ControlLayout& layout) : Control(form, layout) { }
+    OptionButton(ControlHost& host, const ControlLayout& layout) : Control(host, layout) { }
 
     bool value() const { return value_; }
     // Setting True selects this option and clears the others of its container.
@@ -95,7 +115,7 @@ private:
 
 class ScrollBar : public Control {
 public:
-    ScrollBar(Form& form, const ControlLayout& layout);
+    ScrollBar(ControlHost& host, const ControlLayout& layout);
 
     std::int16_t value() const { return value_; }
     // Raises Change when the value changes, as a move by the user does.

@@ -11,7 +11,13 @@
 
 namespace rt {
 
-Dispatcher::Dispatcher(Face& face) : face_(face), clock_(*this) { }
+Dispatcher::Dispatcher(Face& face)
+    : face_(face), clock_(face, [this](Showing how) {
+        for (Form* form : forms_)
+            form->show(how);
+    })
+{
+}
 
 void Dispatcher::raise(Handler handler)
 {
@@ -59,7 +65,7 @@ void Dispatcher::runPending()
 void Dispatcher::report(const RuntimeError& error)
 {
     // What the handler drew up to the failing call stays and is shown.
-    clock_.presentNow();
+    clock_.beforeReport();
     try {
         if (reporter_)
             reporter_(error);

@@ -20,9 +20,10 @@ class Form;
 enum class Property { Text, Visible, Position, Value };
 
 // What a face shows of one form: its window, its controls and its picture.
-// The form tells it what changed; the face never changes the form itself,
-// but hands the user's actions to it (Form::click, changeValue, editText,
-// requestClose).
+// The form tells it what changed when the frame clock says so: outside a
+// handler at once, during one with each present, the controls' changes
+// first; the face never changes the form itself, but hands the user's
+// actions to it (Form::click, changeValue, editText, requestClose).
 class FormView {
 public:
     virtual ~FormView() = default;

@@ -65,8 +65,9 @@ Form::Form(const FormLayout& layout, Dispatcher& dispatcher)
         [](const Control* a, const Control* b) { return a->layout().tabIndex < b->layout().tabIndex; });
 
     view_ = dispatcher_.face().createView(*this);
-    foreColor_ = view_->defaultForeColor() & 0xFFFFFF;
-    canvas_ = std::make_unique<Canvas>(*this, layout.backColor, view_->devicePixelRatio());
+    canvas_ = std::make_unique<Canvas>(
+        width(), height(), layout.backColor, view_->devicePixelRatio(), dispatcher_.frameClock());
+    canvas_->setForeColor(view_->defaultForeColor() & 0xFFFFFF);
     surface_ = canvas_.get();
     dispatcher_.attach(this);
 }
@@ -181,15 +182,38 @@ void Form::Circle(float x, float y, float radius, std::optional<Color> color)
     surface_->Circle(x, y, radius, color);
 }
 
-void Form::setForeColor(Color color)
-{
-    checkColor(color, "ForeColor");
-    foreColor_ = color;
-}
+Color Form::foreColor() const { return canvas_->foreColor(); }
+
+void Form::setForeColor(Color color) { canvas_->setForeColor(color); }
 
 void Form::setSurface(Surface* surface) { surface_ = surface ? surface : canvas_.get(); }
 
 double Form::toPixels(float length) const { return length * canvas_->scale(); }
 
+void Form::controlChanged(Control& control, Property property)
+{
+    const std::pair<Control*, Property> change { &control, property };
+    // The view reads the control's state as it is handed the change: one
+    // entry for each property is enough.
+    if (std::find(changes_.begin(), changes_.end(), change) == changes_.end())
+        changes_.push_back(change);
+    dispatcher_.frameClock().controlChanged();
+}
+
+void Form::show(Showing how)
+{
+    if (!changes_.empty() && view_)
+        for (const auto& [control, property] : std::exchange(changes_, {}))
+            view_->changed(*control, property);
+    if (!canvas_->hasDirty())
+        return;
+    const PixelRect dirty = canvas_->takeDirty();
+    if (!view_)
+        return;
+    if (how == Showing::WhenPainted)
+        view_->invalidate(dirty);
+    else if (loaded_)
+        view_->present(dirty, how == Showing::AtOnce);
+}
 
 } // namespace rt

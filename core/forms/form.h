@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace rt {
@@ -25,7 +26,7 @@ enum class Event { Load, Click, Change };
 // is itself the drawing surface its handlers use: every call goes to the
 // persistent canvas under the controls, or to a surface a test put in its
 // way. The face of the dispatcher shows it (see FormView).
-class Form : public Surface {
+class Form : public Surface, public ControlHost {
 public:
     using Handler = std::function<void()>;
 
@@ -49,7 +50,7 @@ public:
     ScrollBar& scrollBar(std::string_view name);
     Frame& frame(std::string_view name);
     // Every control, in the order of the layout.
-    const std::vector<std::unique_ptr<Control>>& controls() const { return controls_; }
+    const std::vector<std::unique_ptr<Control>>& controls() const override { return controls_; }
     // The controls that Tab reaches, by rising tab index.
     const std::vector<Control*>& tabOrder() const { return tabOrder_; }
 
@@ -80,7 +81,7 @@ public:
     void Circle(float x, float y, float radius, std::optional<Color> color = std::nullopt) override;
 
     // The pen colour of shapes drawn without one.
-    Color foreColor() const { return foreColor_; }
+    Color foreColor() const;
     void setForeColor(Color color);
 
     Canvas& canvas() { return *canvas_; }
@@ -90,12 +91,18 @@ public:
     void setSurface(Surface* surface);
 
     // Converts a length in the current scale mode to pixels.
-    double toPixels(float length) const;
+    double toPixels(float length) const override;
 
-    FormView* view() const { return view_.get(); }
+    // Hands the view what changed since the last call: the controls' new
+    // state, then the rectangle of the picture that changed (the frame
+    // clock calls it).
+    void show(Showing how);
+
+    FormView* view() const override { return view_.get(); }
     Dispatcher& dispatcher() { return dispatcher_; }
 
-    void raiseChange(const std::string& control) { raise(Event::Change, control); }
+    void controlChanged(Control& control, Property property) override;
+    void valueChanged(Control& control) override { raise(Event::Change, control.name()); }
 
 private:
     template <class T> T& find(std::string_view name, ControlKind kind);
@@ -108,8 +115,9 @@ private:
     std::map<std::string, Control*, std::less<>> byName_;
     std::vector<Control*> tabOrder_;
     std::map<std::pair<Event, std::string>, Handler> handlers_;
-    Color foreColor_ = 0;
     std::unique_ptr<FormView> view_;
+    // The controls' changes not yet handed to the view, in order.
+    std::vector<std::pair<Control*, Property>> changes_;
     std::unique_ptr<Canvas> canvas_;
     Surface* surface_ = nullptr;
     bool loaded_ = false;

@@ -3,12 +3,9 @@
 
 #include "core/forms/frame_clock.h"
 
-#include "core/forms/canvas.h"
-#include "core/forms/dispatcher.h"
-#include "core/forms/form.h"
-
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace rt {
 
@@ -20,13 +17,14 @@ constexpr std::chrono::milliseconds throttledBeat { 1 };
 
 } // namespace
 
-FrameClock::FrameClock(Dispatcher& dispatcher) : dispatcher_(dispatcher) { }
+FrameClock::FrameClock(Face& face, Show show) : face_(face), show_(std::move(show)) { }
 
-Clock& FrameClock::faceClock() { return dispatcher_.face().clock(); }
+Clock& FrameClock::faceClock() { return face_.clock(); }
 
 void FrameClock::handlerStarted()
 {
-    const FrameTiming timing = dispatcher_.face().frameTiming();
+    inHandler_ = true;
+    const FrameTiming timing = face_.frameTiming();
     interval_ = timing.interval;
     throttled_ = timing.throttled;
     firstShape_ = true;
@@ -39,12 +37,21 @@ void FrameClock::handlerStarted()
 void FrameClock::handlerEnded()
 {
     firstShape_ = false;
-    presentNow();
+    show(Showing::OnFrame);
+    inHandler_ = false;
+}
+
+void FrameClock::beforeReport() { show(Showing::OnFrame); }
+
+void FrameClock::controlChanged()
+{
+    if (!inHandler_)
+        show(Showing::WhenPainted);
 }
 
 void FrameClock::beforeShape()
 {
-    if (!dispatcher_.busy() || --unread_ > 0)
+    if (!inHandler_ || --unread_ > 0)
         return;
     const time_point now = faceClock().now();
     // Quick shapes: the next read comes twice as many shapes later; slow
@@ -70,20 +77,27 @@ void FrameClock::beforeShape()
 
 void FrameClock::afterShape(bool drew)
 {
-    if (!dispatcher_.busy() || !firstShape_ || !drew)
+    if (!drew)
+        return;
+    // Outside a handler the window system is free to paint it.
+    if (!inHandler_) {
+        show(Showing::WhenPainted);
+        return;
+    }
+    if (!firstShape_)
         return;
     // The handler's first shape: shown now, and the beat starts from here.
     firstShape_ = false;
     const time_point now = faceClock().now();
-    presentNow(true);
-    dispatcher_.face().serve();
+    show(Showing::AtOnce);
+    face_.serve();
     nextFrame_ = now + beat();
 }
 
 FrameClock::time_point FrameClock::now()
 {
     const time_point now = faceClock().now();
-    if (dispatcher_.busy() && now >= nextFrame_)
+    if (inHandler_ && now >= nextFrame_)
         frame(now);
     return now;
 }
@@ -95,11 +109,11 @@ void FrameClock::sleepUntil(time_point deadline)
         const time_point now = clock.now();
         if (now >= deadline)
             return;
-        if (dispatcher_.busy() && now >= nextFrame_) {
+        if (inHandler_ && now >= nextFrame_) {
             frame(now);
             continue;
         }
-        const bool frameFirst = dispatcher_.busy() && nextFrame_ < deadline;
+        const bool frameFirst = inHandler_ && nextFrame_ < deadline;
         const time_point wake = frameFirst ? nextFrame_ : deadline;
         // A frame may come a little late; the deadline may not.
         const time_point sleepTo = frameFirst ? wake : wake - SpinStretch;
@@ -117,8 +131,8 @@ std::chrono::nanoseconds FrameClock::beat() const
 
 void FrameClock::frame(time_point now)
 {
-    presentNow();
-    dispatcher_.face().serve();
+    show(Showing::OnFrame);
+    face_.serve();
     // A fixed beat, not an interval restarted after each present, so that
     // the time a present takes does not slow the rate down; a beat missed
     // altogether (a long stretch of drawing) starts a new one.
@@ -127,10 +141,9 @@ void FrameClock::frame(time_point now)
         nextFrame_ = now + beat();
 }
 
-void FrameClock::presentNow(bool atOnce)
-{
-    for (Form* form : dispatcher_.forms())
-        form->canvas().present(atOnce);
-}
+void FrameClock::presentNow() { show(Showing::OnFrame); }
+
+// Every present and every hand-over of what changed goes through here.
+void FrameClock::show(Showing how) { show_(how); }
 
 } // namespace rt

@@ -3,13 +3,31 @@
 
 #pragma once
 
+#include "core/forms/face.h"
 #include "core/pace/clock.h"
 
 #include <chrono>
+#include <functional>
 
 namespace rt {
 
-class Dispatcher;
+// How what changed on the forms is to be shown.
+enum class Showing {
+    AtOnce, // now, even where the face holds presents for the display's frames
+    OnFrame, // now, or on the display's next frame where the face holds presents
+    WhenPainted, // when the window system next paints (no handler runs)
+};
+
+// Told of each shape drawn, around it.
+class ShapeWatch {
+public:
+    // `drew` says whether the shape changed a pixel.
+    virtual void beforeShape() = 0;
+    virtual void afterShape(bool drew) = 0;
+
+protected:
+    ~ShapeWatch() = default;
+};
 
 // The one clock that decides when drawing reaches the screen and when the
 // window system is served while a handler runs:
@@ -24,23 +42,35 @@ class Dispatcher;
 // - where the face holds presents for the display's frames
 //   (FrameTiming::throttled), what changed is handed to it every few
 //   milliseconds, and it shows it on the display's next frame;
-// - at the end of each handler what it drew is presented;
-// - drawing outside a handler is left to the window system's next paint.
+// - at the end of each handler, and before its error is reported, what it
+//   drew is presented;
+// - a change of a control travels with the frame that carries the picture:
+//   while a handler runs it waits for the next present;
+// - drawing and changes outside a handler are left to the window system's
+//   next paint.
+// It shows through the function it is given, which hands each form's
+// changes (the picture's rectangle, the controls' new state) to its view.
 //
 // Its time is the face's clock. It is itself the clock that what a handler
 // runs besides shapes is handed (the count-down): each reading of it during
 // a handler is a moment at which a frame whose time came is shown, so that
 // a stretch with no shape is seen as time passing, and a frame due in it
 // comes before the next shape. Waits on it serve and present at every frame.
-class FrameClock : public Clock {
+class FrameClock : public Clock, public ShapeWatch {
 public:
-    explicit FrameClock(Dispatcher& dispatcher);
+    using Show = std::function<void(Showing)>;
+
+    FrameClock(Face& face, Show show);
 
     void handlerStarted();
     void handlerEnded();
-    // Around each shape a handler draws; `drew` says whether it changed a pixel.
-    void beforeShape();
-    void afterShape(bool drew);
+    // A handler failed: what it drew up to there is shown before the error
+    // is reported.
+    void beforeReport();
+    // A control changed: outside a handler it is shown at once.
+    void controlChanged();
+    void beforeShape() override;
+    void afterShape(bool drew) override;
     // The face's time; during a handler, a frame whose time came is shown
     // first.
     time_point now() override;
@@ -50,7 +80,7 @@ public:
     void sleepUntil(time_point deadline) override;
 
     // Presents what every form drew, now, whatever the frame.
-    void presentNow(bool atOnce = false);
+    void presentNow();
 
     // How close to a deadline a wait stops sleeping and spins.
     static constexpr std::chrono::microseconds SpinStretch { 50 };
@@ -64,10 +94,13 @@ public:
 private:
     Clock& faceClock();
     void frame(time_point now);
+    void show(Showing how);
     // The time from one frame to the next.
     std::chrono::nanoseconds beat() const;
 
-    Dispatcher& dispatcher_;
+    Face& face_;
+    Show show_;
+    bool inHandler_ = false;
     time_point nextFrame_;
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;

@@ -319,6 +319,28 @@ void framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes()
         ms(end - presents.front().at));
 }
 
+void aControlChangedDuringAHandlerReachesTheViewWithTheNextFrame()
+{
+    Fixture f;
+    CostlyShapes shapes(f, 1ms);
+    f.form.setSurface(&shapes);
+    bool handedAtOnce = true, handedWithTheFrame = false;
+    f.form.on(rt::Event::Click, "cmdA", [&] {
+        f.form.Line(0, 0, 1500, 1500); // presented at once
+        f.form.textBox("txt").setText("j");
+        f.form.control("lab").setVisible(false);
+        handedAtOnce = contains(f.face.log, std::string("txt Text")) || contains(f.face.log, std::string("lab Visible"));
+        f.face.time.advance(frame);
+        f.form.Line(0, 0, 1500, 300); // the frame due comes first
+        handedWithTheFrame = contains(f.face.log, std::string("txt Text")) && contains(f.face.log, std::string("lab Visible"));
+    });
+    f.form.load();
+    f.face.log.clear();
+    f.form.click("cmdA");
+    CHECK(!handedAtOnce, "a change of a control went to the view before the frame that carries the picture");
+    CHECK(handedWithTheFrame, "the frame's present came without the controls' changes");
+}
+
 void aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape()
 {
     // Quick shapes leave the clock unread for many shapes; a count-down
@@ -451,6 +473,8 @@ int main()
             aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame },
         { "frames keep their beat when quick shapes give way to slow ones",
             framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
+        { "a control changed during a handler reaches the view with the next frame",
+            aControlChangedDuringAHandlerReachesTheViewWithTheNextFrame },
         { "a frame whose time came during a pause comes before the next shape",
             aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
         { "a paced run sleeps between frames, serves at each, and lasts its counts times the time per count",

@@ -5,9 +5,10 @@
 # During a run the pointer over the window shows the busy cursor (an arrow
 # with a watch: the program works, input waits, the window may be looked
 # at), and the cursor it showed before once the run has ended. The cursor is
-# read as the X server shows it (XFixes): the busy cursor is one of the
-# names Qt asks a cursor theme for or, made by Qt itself, a cursor without a
-# name whose image differs from the one before. The program's first run
+# read as the X server shows it (XFixes): where the cursor theme has a busy
+# cursor, one of its images (and never one of the wait cursor's); otherwise
+# one of the names Qt asks a theme for or, made by Qt itself, a cursor
+# without a name whose image differs from the one before. The program's first run
 # fails at its last delayed step (ondaro_failing_run.cpp): the cursor is the
 # normal one again while the error is reported, and in the next run busy
 # again.
@@ -48,10 +49,35 @@ idle=$(cursor) || e2e_fail "cannot read the cursor"
 idle_image=$(e2e_value cursor_image "$idle")
 e2e_log "the cursor before a run: $(tr '\n' ' ' <<<"$idle")"
 
+# The images of the theme's busy cursor (the first of Qt's names the theme
+# holds) and of its wait cursor, which must not stand in for it. The server
+# keeps no name for a cursor a client loads from a theme, so where the theme
+# has a busy cursor the image shown must be one of its images.
+theme_images() {
+    local name file
+    for name in "$@"; do
+        file=/usr/share/icons/${XCURSOR_THEME:-}/cursors/$name
+        [[ -n ${XCURSOR_THEME:-} && -f $file ]] || continue
+        e2e_probe theme_cursor "$file" | awk '{print $2}' || e2e_fail "cannot read the cursor file $file"
+        return 0
+    done
+}
+busy_images=$(theme_images $BUSY_NAMES)
+wait_images=$(theme_images watch wait)
+e2e_log "the theme's busy cursor has $(wc -w <<<"$busy_images") images, its wait cursor $(wc -w <<<"$wait_images")"
+
 busy() {
-    local name
+    local name image
     name=$(e2e_value cursor_name "$1")
-    [[ $BUSY_NAMES == *" $name "* ]] || [[ $name == none && $(e2e_value cursor_image "$1") != "$idle_image" ]]
+    image=$(e2e_value cursor_image "$1")
+    if [[ -n $wait_images ]] && grep -qx "$image" <<<"$wait_images"; then
+        e2e_fail "the pointer shows the wait cursor, not the busy one: $(tr '\n' ' ' <<<"$1")"
+    fi
+    if [[ -n $busy_images ]]; then
+        grep -qx "$image" <<<"$busy_images"
+        return
+    fi
+    [[ $BUSY_NAMES == *" $name "* ]] || [[ $name == none && $image != "$idle_image" ]]
 }
 idle_again() { [[ $1 == "$idle" ]]; }
 

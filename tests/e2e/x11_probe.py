@@ -27,6 +27,9 @@ Usage (DISPLAY names the server; WINDOW is the client window's id):
       "cursor_name NAME" ("none" for a cursor without a name, as the core
       font's) and "cursor_image DIGEST", a digest of its size, hot spot and
       pixels. WINDOW is not used.
+  x11_probe.py theme_cursor WINDOW FILE
+      Prints "theme_image DIGEST", as cursor_image digests a cursor, for
+      each image of the Xcursor file FILE. WINDOW is not used.
 Run with Debian's python3, which has python3-xlib.
 """
 
@@ -34,6 +37,7 @@ import argparse
 import ctypes
 import ctypes.util
 import hashlib
+import struct
 import sys
 import time
 
@@ -206,6 +210,24 @@ def cursor(d, window, args):
     x11.XCloseDisplay(dpy)
 
 
+def theme_cursor(d, window, args):
+    # Every image of an Xcursor file, at every size, as cursor_image digests
+    # them: the images the server shows while the cursor is up.
+    with open(args.file, "rb") as f:
+        data = f.read()
+    if data[:4] != b"Xcur":
+        sys.exit(f"x11_probe: {args.file} is no Xcursor file")
+    header, _version, count = struct.unpack_from("<III", data, 4)
+    for i in range(count):
+        kind, _size, position = struct.unpack_from("<III", data, header + 12 * i)
+        if kind != 0xFFFD0002:  # an image
+            continue
+        width, height, xhot, yhot, _delay = struct.unpack_from("<IIIII", data, position + 16)
+        digest = hashlib.sha1(f"{width}x{height}+{xhot}+{yhot}".encode())
+        digest.update(data[position + 36:position + 36 + 4 * width * height])
+        print(f"theme_image {digest.hexdigest()}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     commands = parser.add_subparsers(dest="command", required=True)
@@ -229,6 +251,10 @@ def main():
     p = commands.add_parser("cursor")
     p.add_argument("window", **window)
     p.set_defaults(run=cursor)
+    p = commands.add_parser("theme_cursor")
+    p.add_argument("window", **window)
+    p.add_argument("file")
+    p.set_defaults(run=theme_cursor)
     args = parser.parse_args()
     d = display.Display()
     args.run(d, args.window, args)

@@ -4,13 +4,24 @@
 // A run that fails shows the desktop's message in a modal dialog titled
 // Ondaro; the run ends at the failing call (its boxes stay hidden), and the
 // input made during the run is handled once the dialog is acknowledged, in
-// order: here the scroll bar moved one step, then Exit.
+// order: here the scroll bar moved one step, then Exit. Before the run,
+// three marks this page alone draws (tests/web/failing_run.cpp) show on the
+// canvas in their own colours, red, green and blue, in that order.
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded, runStarted } from './run.mjs';
 
 await inBrowsers(['chromium', 'firefox'], async (browser) => {
   const { page } = await openPage(browser, { query: '?steady-pace=20ns', variable: 'ONDARO_FAILING_PAGE' });
   await windowShown(page);
+  const marks = await page.evaluate(() => {
+    const c = document.querySelector('#frmOndaro canvas');
+    const ratio = window.devicePixelRatio || 1;
+    const at = (x, y) => Array.from(c.getContext('2d').getImageData(Math.round(x * ratio), Math.round(y * ratio), 1, 1).data);
+    return [at(8, 4), at(24, 4), at(40, 4)];
+  });
+  const colours = ['255,0,0,255', '0,255,0,255', '0,0,255,255'];
+  check(marks.every((m, i) => m.join() === colours[i]),
+    `the red, green and blue marks show on the canvas as ${marks.map((m) => m.join()).join(' / ')}`);
   await page.focus('#HScroll1');
   await page.keyboard.press('End');
   await page.waitForFunction(() => document.getElementById('nSpomaleni').value === '30000', { timeout: 10000 });
