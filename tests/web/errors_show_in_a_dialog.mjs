@@ -11,7 +11,8 @@ import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded, runStarted } from './run.mjs';
 
 await inBrowsers(['chromium', 'firefox'], async (browser) => {
-  const { page } = await openPage(browser, { query: '?steady-pace=20ns', variable: 'ONDARO_FAILING_PAGE' });
+  // One CSS pixel a window pixel, so that the marks stand where they are drawn.
+  const { page } = await openPage(browser, { query: '?steady-pace=20ns&fit=none', variable: 'ONDARO_FAILING_PAGE' });
   await windowShown(page);
   const marks = await page.evaluate(() => {
     const c = document.querySelector('#frmOndaro canvas');

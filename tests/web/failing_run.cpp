@@ -8,6 +8,7 @@
 // black, in which red and blue swapped on the way to the canvas would not
 // show.
 
+#include "core/drawing/color.h"
 #include "core/forms/canvas.h"
 #include "tests/spoil_one_run.h"
 #include "web/page_program.h"
@@ -16,15 +17,15 @@ int main()
 {
     if (rt::Form* form = web::startPage()) {
         // Lines 4 pixels wide around the points (8, 4), (24, 4) and (40, 4)
-        // of the window: red, green, blue (colours as 0xBBGGRR).
+        // of the window: red, green, blue.
         rt::Canvas& canvas = form->canvas();
         const std::int16_t mode = canvas.scaleMode();
         const std::int16_t width = canvas.drawWidth();
         canvas.ScaleMode(rt::ScalePixels);
         canvas.DrawWidth(4);
-        canvas.Line(4, 4, 12, 4, 0x0000FF);
-        canvas.Line(20, 4, 28, 4, 0x00FF00);
-        canvas.Line(36, 4, 44, 4, 0xFF0000);
+        canvas.Line(4, 4, 12, 4, rt::RGB(255, 0, 0));
+        canvas.Line(20, 4, 28, 4, rt::RGB(0, 255, 0));
+        canvas.Line(36, 4, 44, 4, rt::RGB(0, 0, 255));
         canvas.ScaleMode(mode);
         canvas.DrawWidth(width);
         static test::SpoilOneRun spoiler(*form);
