@@ -142,10 +142,10 @@ ReadOptions readOptions(std::span<const Option> options, const OptionSpelling& s
                 read.pace = rt::Pace { defaultPerCount };
                 continue;
             }
-            const auto perCount = parseTimePerCount(*option.value);
+            const auto perCount = rt::parseTimePerCount(*option.value);
             if (!perCount)
                 return fail("invalid time per count for " + spelling.name(steadyPace) + ": " + quoted(*option.value)
-                    + " (" + std::string(timePerCountAdvice) + ")");
+                    + " (" + std::string(rt::timePerCountAdvice) + ")");
             read.pace = rt::Pace { *perCount };
         } else if (spec->name == pace) {
             if (*option.value != freePace)

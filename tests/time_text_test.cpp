@@ -64,7 +64,7 @@ int main()
 {
     int failed = 0;
     for (const Case& c : cases) {
-        const auto got = ondaro::parseTimePerCount(c.text);
+        const auto got = rt::parseTimePerCount(c.text);
         const bool right = got.has_value() == c.nanoseconds.has_value() && (!got || got->count() == *c.nanoseconds);
         if (!right) {
             std::printf("FAIL: '%.*s' gives %s%lld, expected %s%lld\n", static_cast<int>(c.text.size()),

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace ondaro {
+namespace rt {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::optional<std::chrono::nanoseconds> parseTimePerCount(std::string_view text)
     return std::chrono::nanoseconds(static_cast<std::int64_t>((numerator + scale / 2) / scale));
 }
 
-} // namespace ondaro
+} // namespace rt

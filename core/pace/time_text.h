@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-namespace ondaro {
+namespace rt {
 
 // The shortest and the longest time a count of a steady pace may last.
 inline constexpr std::chrono::nanoseconds shortestTimePerCount { 1 };
@@ -21,4 +21,4 @@ inline constexpr std::string_view timePerCountAdvice = "give a time from 1ns to 
 // the nearest nanosecond. Anything else gives nothing.
 std::optional<std::chrono::nanoseconds> parseTimePerCount(std::string_view text);
 
-} // namespace ondaro
+} // namespace rt
