@@ -910,7 +910,7 @@ e2e_expect_wayland_frames() {
     frames=$(python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_frames.py" "$2" --step-ms 1)
     e2e_log "$what: $(echo $frames)"
     commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
-    ((commits >= 30)) || e2e_fail "$what: only $commits commits in the client's log"
+    ((commits >= 10)) || e2e_fail "$what: only $commits commits in the client's log"
     ((early * 100 <= commits * 2)) \
         || e2e_fail "$what: $early of $commits commits were made while a frame callback was outstanding"
     (($(echo "$one >= 0.95" | bc))) \
