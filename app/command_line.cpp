@@ -17,7 +17,7 @@ namespace {
 // The command line's own options, then Qt's, which QApplication takes out
 // of the command line itself: those that take a value, then those that do
 // not.
-constexpr OptionSpec desktopOptions[] = {
+constexpr KnownOption desktopOptions[] = {
     { "h", OptionValue::None },
     { "help", OptionValue::None },
     { "help-all", OptionValue::None },
@@ -113,10 +113,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         option.name = option.written.substr(dashes);
         if (equals != std::string::npos)
             option.value = argument.substr(equals + 1);
-        const OptionSpec* spec = findOption(option.name, desktopOptions);
-        if (spec && !option.value && i + 1 < arguments.size()) {
-            if (spec->value == OptionValue::Required
-                || (spec->value == OptionValue::Optional && readsAsValue(arguments[i + 1])))
+        const KnownOption* known = findOption(option.name, desktopOptions);
+        if (known && !option.value && i + 1 < arguments.size()) {
+            if (known->value == OptionValue::Required
+                || (known->value == OptionValue::Optional && readsAsValue(arguments[i + 1])))
                 option.value = arguments[++i];
         }
         options.push_back(std::move(option));
@@ -132,10 +132,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& arguments)
         std::string text(help);
         text += "\nQt's own options, passed on to Qt:\n ";
         const auto qt = std::find_if(std::begin(desktopOptions), std::end(desktopOptions),
-            [](const OptionSpec& s) { return s.name == firstQtOption; });
+            [](const KnownOption& o) { return o.name == firstQtOption; });
         std::size_t column = 1;
-        for (auto spec = qt; spec != std::end(desktopOptions); ++spec) {
-            const std::string word = " -" + std::string(spec->name) + (spec->value == OptionValue::None ? "" : " VALUE");
+        for (auto known = qt; known != std::end(desktopOptions); ++known) {
+            const std::string word = " -" + std::string(known->name) + (known->value == OptionValue::None ? "" : " VALUE");
             if (column + word.size() > 80) {
                 text += "\n ";
                 column = 1;

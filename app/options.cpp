@@ -19,7 +19,7 @@ constexpr std::string_view pace = "pace";
 constexpr std::string_view freePace = "free";
 constexpr std::chrono::nanoseconds defaultPerCount = 1us;
 
-constexpr OptionSpec programOptionSpecs[] = {
+constexpr KnownOption knownProgramOptions[] = {
     { steadyPace, OptionValue::Optional },
     { pace, OptionValue::Required },
 };
@@ -65,7 +65,7 @@ std::string hexEscape(unsigned char c)
 
 } // namespace
 
-std::span<const OptionSpec> programOptions() { return programOptionSpecs; }
+std::span<const KnownOption> programOptions() { return knownProgramOptions; }
 
 std::string OptionSpelling::name(std::string_view option) const
 {
@@ -77,11 +77,11 @@ std::string OptionSpelling::withValue(std::string_view option, std::string_view 
     return std::string(before) + std::string(option) + "=" + std::string(value);
 }
 
-const OptionSpec* findOption(std::string_view name, std::span<const OptionSpec> faceOptions)
+const KnownOption* findOption(std::string_view name, std::span<const KnownOption> faceOptions)
 {
-    for (const std::span<const OptionSpec> specs : { programOptions(), faceOptions }) {
-        const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) { return s.name == name; });
-        if (found != specs.end())
+    for (const std::span<const KnownOption> list : { programOptions(), faceOptions }) {
+        const auto found = std::find_if(list.begin(), list.end(), [&](const KnownOption& o) { return o.name == name; });
+        if (found != list.end())
             return &*found;
     }
     return nullptr;
@@ -119,7 +119,7 @@ std::string quoted(std::string_view text)
 }
 
 ReadOptions readOptions(std::span<const Option> options, const OptionSpelling& spelling,
-    std::span<const OptionSpec> faceOptions)
+    std::span<const KnownOption> faceOptions)
 {
     ReadOptions read;
     const auto fail = [&](std::string error) {
@@ -128,16 +128,16 @@ ReadOptions readOptions(std::span<const Option> options, const OptionSpelling& s
     };
     for (const Option& option : options) {
         const std::string& written = option.written.empty() ? spelling.name(option.name) : option.written;
-        const OptionSpec* spec = findOption(option.name, faceOptions);
-        if (!spec) {
+        const KnownOption* known = findOption(option.name, faceOptions);
+        if (!known) {
             read.unknownName = true;
             return fail("unknown option " + quoted(written));
         }
-        if (spec->value == OptionValue::None && option.value)
+        if (known->value == OptionValue::None && option.value)
             return fail("option " + quoted(written) + " takes no value");
-        if (spec->value == OptionValue::Required && !option.value)
+        if (known->value == OptionValue::Required && !option.value)
             return fail("missing value after " + quoted(written));
-        if (spec->name == steadyPace) {
+        if (known->name == steadyPace) {
             if (!option.value) {
                 read.pace = rt::Pace { defaultPerCount };
                 continue;
@@ -147,14 +147,14 @@ ReadOptions readOptions(std::span<const Option> options, const OptionSpelling& s
                 return fail("invalid time per count for " + spelling.name(steadyPace) + ": " + quoted(*option.value)
                     + " (" + std::string(rt::timePerCountAdvice) + ")");
             read.pace = rt::Pace { *perCount };
-        } else if (spec->name == pace) {
+        } else if (known->name == pace) {
             if (*option.value != freePace)
                 return fail("invalid pace for " + spelling.name(pace) + ": " + quoted(*option.value) + " (give "
                     + spelling.withValue(pace, freePace) + ", or " + spelling.withValue(steadyPace, "TIME")
                     + " for a steady one)");
             read.pace = rt::Pace { std::chrono::nanoseconds::zero() };
         } else {
-            read.faceOptions.emplace_back(spec->name);
+            read.faceOptions.emplace_back(known->name);
         }
     }
     return read;

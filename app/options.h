@@ -22,7 +22,7 @@ namespace ondaro {
 // Whether an option takes a value.
 enum class OptionValue { None, Optional, Required };
 
-struct OptionSpec {
+struct KnownOption {
     std::string_view name;
     OptionValue value;
 };
@@ -30,7 +30,7 @@ struct OptionSpec {
 // The options both faces know: "steady-pace" with an optional TIME (1us
 // when left out), and "pace" with the value "free", the busy count. Both set
 // the pace.
-std::span<const OptionSpec> programOptions();
+std::span<const KnownOption> programOptions();
 
 // One option as a face found it: its name, its value if one was given, and
 // how it was written, for a message about it (the name when left empty).
@@ -67,11 +67,11 @@ struct ReadOptions {
 // value it does not take, or has a value that cannot be read ends the
 // reading with the error.
 ReadOptions readOptions(std::span<const Option> options, const OptionSpelling& spelling,
-    std::span<const OptionSpec> faceOptions = {});
+    std::span<const KnownOption> faceOptions = {});
 
-// The spec of `name` among the program's options and then `faceOptions`, or
+// The known option `name` among the program's options and then `faceOptions`, or
 // nothing.
-const OptionSpec* findOption(std::string_view name, std::span<const OptionSpec> faceOptions = {});
+const KnownOption* findOption(std::string_view name, std::span<const KnownOption> faceOptions = {});
 
 // The most characters of a value a message shows; a longer one is cut.
 inline constexpr std::size_t LongestShownValue = 40;

@@ -17,7 +17,7 @@ constexpr std::chrono::nanoseconds pagePerCount = 1us;
 // The page's own option: fit=none shows the window at one CSS pixel a
 // window pixel instead of fitting it to the page's space. The page's script
 // reads it; here it is only checked, by the rule of every option.
-constexpr ondaro::OptionSpec pageOptions[] = { { "fit", ondaro::OptionValue::Required } };
+constexpr ondaro::KnownOption pageOptions[] = { { "fit", ondaro::OptionValue::Required } };
 constexpr std::string_view fitValues = "none";
 
 int hexDigit(char c)

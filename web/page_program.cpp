@@ -33,9 +33,9 @@ const rt::FormLayout& windowLayout()
         return text;
     }();
     static rt::FormLayout layout = [] {
-        rt::FormLayout spec = ondaro::frmOndaroLayout();
-        spec.caption = caption.c_str();
-        return spec;
+        rt::FormLayout own = ondaro::frmOndaroLayout();
+        own.caption = caption.c_str();
+        return own;
     }();
     return layout;
 }
