@@ -25,6 +25,7 @@
 #include <new>
 #include <string>
 #include <vector>
+#include <csignal>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -80,6 +81,56 @@ bool shortOfMemory()
         return true;
     munmap(p, probe);
     return false;
+}
+
+// Qt's painting does not check every allocation it makes: a buffer for a
+// path or a glyph that could not grow is written through a null pointer.
+// Such a fault while the process is short of address space is a lack of
+// memory, and ends the program as one. Any other fault goes on to the
+// handler there was before (the system's, or a sanitizer's), as if this one
+// were not there. Only system calls run here: mmap and write are safe in a
+// signal handler in practice, malloc is not.
+struct sigaction faultActionsBefore[2];
+constexpr int faultSignals[2] = { SIGSEGV, SIGBUS };
+
+void onFault(int signal, siginfo_t* info, void* context)
+{
+    if (shortOfMemory())
+        endOutOfMemory();
+    const int which = signal == SIGSEGV ? 0 : 1;
+    const struct sigaction& before = faultActionsBefore[which];
+    sigaction(signal, &before, nullptr);
+    if (info && info->si_code <= 0) {
+        // Sent, not raised by a faulting instruction: send it again.
+        raise(signal);
+        return;
+    }
+    // A handler of its own (a sanitizer's) is called now; the system's takes
+    // over when the faulting instruction runs again on return.
+    if ((before.sa_flags & SA_SIGINFO) && before.sa_sigaction)
+        before.sa_sigaction(signal, info, context);
+    else if (!(before.sa_flags & SA_SIGINFO) && before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN)
+        before.sa_handler(signal);
+}
+
+void reportFaultsOutOfMemory()
+{
+    // A stack of its own for the handler, in case the fault is the main
+    // thread's stack itself; a sanitizer may have set one already.
+    alignas(16) static char faultStack[64 * 1024];
+    stack_t current {};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        stack_t own {};
+        own.ss_sp = faultStack;
+        own.ss_size = sizeof faultStack;
+        sigaltstack(&own, nullptr);
+    }
+    struct sigaction action {};
+    action.sa_sigaction = onFault;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (int i = 0; i < 2; ++i)
+        sigaction(faultSignals[i], &action, &faultActionsBefore[i]);
 }
 
 // What Qt says when it could not start a thread of its own, such as the one
@@ -265,6 +316,7 @@ void endOnOutOfMemory()
         }
         std::abort();
     });
+    reportFaultsOutOfMemory();
 }
 
 Application::Application(int& argc, char** argv, const ProgramIdentity& identity)
