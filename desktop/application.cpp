@@ -333,6 +333,13 @@ Application::Application(int& argc, char** argv, const ProgramIdentity& identity
         if (qstrcmp(argv[i], "-display") == 0 || qstrcmp(argv[i], "--display") == 0)
             displayOption = argv[i + 1];
     }
+    // Qt's threads other than this one (its X event reader, its D-Bus
+    // connection, the pool that fills large rectangles at high scales) each
+    // make a GLib main context of their own otherwise, and GLib aborts, or
+    // recurses until the stack is gone, when it cannot have the memory for
+    // one. They need none: only this thread's loop serves GLib's sources.
+    if (qEnvironmentVariableIsEmpty("QT_NO_THREADED_GLIB"))
+        qputenv("QT_NO_THREADED_GLIB", "1");
     previousHandler = qInstallMessageHandler(holdStartupMessage);
     app_ = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(watchMessage);

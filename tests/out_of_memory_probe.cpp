@@ -8,12 +8,15 @@
 // Besides: a write through a null pointer once the address space is gone
 // ("fault-short"), as Qt's painting makes when a buffer of its own could not
 // grow, ends the same way; the same write with memory to spare ("fault") is
-// the crash it is.
+// the crash it is. "thread" names the event dispatcher of a thread Qt
+// starts, which must not need GLib's memory.
 
 #include "app/program.h"
 #include "desktop/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QByteArray>
+#include <QThread>
 
 #include <cstddef>
 #include <cstdio>
@@ -55,6 +58,15 @@ int main(int argc, char** argv)
         writeThroughNull();
     } else if (argc > 1 && std::strcmp(argv[1], "fault") == 0) {
         writeThroughNull();
+    } else if (argc > 1 && std::strcmp(argv[1], "thread") == 0) {
+        QThread thread;
+        thread.start();
+        while (!thread.eventDispatcher())
+            QThread::yieldCurrentThread();
+        std::printf("%s\n", thread.eventDispatcher()->metaObject()->className());
+        thread.quit();
+        thread.wait();
+        return 0;
     }
     std::puts("the allocation did not fail");
     return 0;

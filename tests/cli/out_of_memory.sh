@@ -6,7 +6,7 @@
 # a Qt container throwing std::bad_alloc that nothing catches (which would
 # otherwise abort with a core), or a write through the null pointer an
 # unchecked allocation left, once the address space is gone. A fault with
-# memory to spare stays the crash it is.
+# memory to spare stays the crash it is, and Qt's threads run without GLib.
 #   out_of_memory.sh PATH-TO-OUT_OF_MEMORY_PROBE
 set -u
 probe=$1
@@ -20,7 +20,8 @@ readonly CASES='
 new          1    ondaro: out of memory; the program cannot go on.    -
 qt           1    ondaro: out of memory; the program cannot go on.    -
 fault-short  1    ondaro: out of memory; the program cannot go on.    -
-fault        139  -                                                   -'
+fault        139  -                                                   -
+thread       0    -                                                   QEventDispatcherUNIX'
 
 while read -r how want err out; do
     [[ -z $how ]] && continue
