@@ -11,6 +11,7 @@
 #include "core/forms/conversion.h"
 #include "core/forms/form.h"
 #include "core/drawing/raster.h"
+#include "tests/core/headless_face.h"
 #include "tests/recording_surface.h"
 #include "core/forms/text_encoding.h"
 
@@ -47,8 +48,9 @@ constexpr rt::ControlLayout controls[] = {
 constexpr rt::FormLayout window { "frmTest", "Test", 3000, 3000, 0xC0C0C0, controls, {} };
 
 // A form whose handlers log what they do.
-struct Fixture {
-    Fixture()
+template <class FaceType>
+struct BasicFixture {
+    BasicFixture()
     {
         dispatcher.setReporter([this](const rt::RuntimeError& e) { log.push_back("error " + e.operation()); });
         dispatcher.setOnAllUnloaded([this] { log.push_back("all unloaded"); });
@@ -57,10 +59,20 @@ struct Fixture {
 
     void click(const char* name) { QTest::mouseClick(rt::widgetOf(form->control(name)), Qt::LeftButton); }
 
-    rt::DesktopFace face;
+    FaceType face;
     rt::Dispatcher dispatcher { face };
     std::unique_ptr<rt::Form> form;
     std::vector<std::string> log;
+};
+
+using Fixture = BasicFixture<rt::DesktopFace>;
+
+// The desktop face on a clock the test moves: what it shows can be counted
+// against time that no load on the machine can stretch.
+class VirtualTimeFace : public rt::DesktopFace {
+public:
+    rt::Clock& clock() override { return time; }
+    test::VirtualClock time;
 };
 
 // Acknowledges every message box that opens, as a user would, once it has
@@ -393,27 +405,30 @@ void RuntimeTest::invalidPenSettingsAndColoursAreRuntimeErrors()
 void RuntimeTest::drawingReachesTheScreenWhileAHandlerRuns()
 {
     // A handler that keeps drawing for half a second without ever returning
-    // to the event loop is shown at display rate: at least 60 frames a
-    // second.
-    Fixture f;
+    // to the event loop is shown at display rate: a paint for its first
+    // shape, one a frame after it, and one at its end. Each shape costs a
+    // millisecond of the face's clock.
+    BasicFixture<VirtualTimeFace> f;
     int paintsDuringHandler = 0;
     test::EventSpy counter(QEvent::Paint, [&](QObject*) { paintsDuringHandler += f.dispatcher.busy(); });
     rt::windowOf(*f.form)->installEventFilter(&counter);
 
+    constexpr int shapes = 500;
     f.form->on(rt::Event::Click, "cmdA", [&] {
         f.form->ScaleMode(rt::ScalePixels);
-        QElapsedTimer timer;
-        timer.start();
-        for (int i = 0; timer.elapsed() < 500; ++i) {
+        for (int i = 0; i < shapes; ++i) {
             f.form->Line(0, 100 + i % 50, 200, 100 + i % 50);
-            QTest::qSleep(1);
+            f.face.time.advance(std::chrono::milliseconds(1));
         }
     });
     f.form->load();
     QVERIFY(QTest::qWaitForWindowExposed(rt::windowOf(*f.form)));
     f.click("cmdA");
-    qInfo("%d paints in 500 ms", paintsDuringHandler);
-    QVERIFY2(paintsDuringHandler >= 30, qPrintable(QString::number(paintsDuringHandler)));
+    const auto interval = f.face.frameTiming().interval;
+    const int frames = static_cast<int>(std::chrono::milliseconds(shapes) / interval);
+    qInfo("%d paints in %d ms of drawing, %d frames of the display", paintsDuringHandler, shapes, frames);
+    QVERIFY2(paintsDuringHandler >= frames + 1 && paintsDuringHandler <= frames + 3,
+        qPrintable(QStringLiteral("%1 paints, for %2 frames").arg(paintsDuringHandler).arg(frames)));
 }
 
 void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
