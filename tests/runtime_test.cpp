@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTest>
 
@@ -435,7 +434,7 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
 {
     // A step draws two shapes, then counts down; the next step's first shape
     // must not reach the screen before the frame that shows the whole step.
-    Fixture f;
+    BasicFixture<VirtualTimeFace> f;
     const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 255, 0);
     std::vector<std::array<bool, 3>> frames; // which of the three lines each paint showed
     test::EventSpy spy(QEvent::Paint, [&](QObject*) {
@@ -449,7 +448,7 @@ void RuntimeTest::aPresentShowsThePictureAsItStoodWhenTheHandlerPaused()
         f.form->ScaleMode(rt::ScalePixels);
         f.form->Line(0, 50, 200, 50, rt::RGB(255, 0, 0));
         f.form->Line(0, 60, 200, 60, rt::RGB(0, 0, 255));
-        QTest::qSleep(40); // more than a present interval
+        f.face.time.advance(std::chrono::milliseconds(40)); // more than a frame
         f.form->Line(0, 70, 200, 70, rt::RGB(0, 255, 0));
     });
     f.form->load();
