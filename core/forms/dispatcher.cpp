@@ -3,8 +3,6 @@
 
 #include "core/forms/dispatcher.h"
 
-#include "core/forms/form.h"
-
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -13,8 +11,8 @@ namespace rt {
 
 Dispatcher::Dispatcher(Face& face)
     : face_(face), clock_(face, [this](Showing how) {
-        for (Form* form : forms_)
-            form->show(how);
+        for (Shown* shown : shown_)
+            shown->show(how);
     })
 {
 }
@@ -53,7 +51,7 @@ void Dispatcher::runPending()
     running_ = false;
     face_.busyChanged(false);
 
-    const bool anyLoaded = std::any_of(forms_.begin(), forms_.end(), [](Form* f) { return f->isLoaded(); });
+    const bool anyLoaded = std::any_of(shown_.begin(), shown_.end(), [](const Shown* s) { return s->isLoaded(); });
     if (!anyLoaded) {
         if (onAllUnloaded_)
             onAllUnloaded_();
@@ -76,8 +74,8 @@ void Dispatcher::report(const RuntimeError& error)
     }
 }
 
-void Dispatcher::attach(Form* form) { forms_.push_back(form); }
+void Dispatcher::attach(Shown* shown) { shown_.push_back(shown); }
 
-void Dispatcher::detach(Form* form) { std::erase(forms_, form); }
+void Dispatcher::detach(Shown* shown) { std::erase(shown_, shown); }
 
 } // namespace rt

@@ -14,7 +14,17 @@
 
 namespace rt {
 
-class Form;
+// What the dispatcher keeps of each window it serves (a form): the window
+// shows what changed when the frame clock says so, and says whether it is
+// loaded, for the program ends once none is.
+class Shown {
+public:
+    virtual void show(Showing how) = 0;
+    virtual bool isLoaded() const = 0;
+
+protected:
+    ~Shown() = default;
+};
 
 // Delivers events to their handlers one at a time. An event raised while a
 // handler runs waits, in order, until that handler returns. A RuntimeError,
@@ -43,9 +53,8 @@ public:
     // form is loaded any more.
     void setOnAllUnloaded(std::function<void()> callback) { onAllUnloaded_ = std::move(callback); }
 
-    void attach(Form* form);
-    void detach(Form* form);
-    const std::vector<Form*>& forms() const { return forms_; }
+    void attach(Shown* shown);
+    void detach(Shown* shown);
 
 private:
     void runPending();
@@ -56,7 +65,7 @@ private:
     bool running_ = false;
     std::uint64_t handlerNumber_ = 0;
     std::deque<Handler> pending_;
-    std::vector<Form*> forms_;
+    std::vector<Shown*> shown_;
     Reporter reporter_;
     std::function<void()> onAllUnloaded_;
 };

@@ -26,7 +26,7 @@ enum class Event { Load, Click, Change };
 // is itself the drawing surface its handlers use: every call goes to the
 // persistent canvas under the controls, or to a surface a test put in its
 // way. The face of the dispatcher shows it (see FormView).
-class Form : public Surface, public ControlHost {
+class Form : public Surface, public ControlHost, public Shown {
 public:
     using Handler = std::function<void()>;
 
@@ -64,7 +64,7 @@ public:
     // Closes and releases the window; the program ends once no form is loaded
     // and no handler runs.
     void Unload();
-    bool isLoaded() const { return loaded_; }
+    bool isLoaded() const override { return loaded_; }
 
     // The user's actions, from the face. Each raises its event, which waits
     // while a handler runs.
@@ -96,7 +96,7 @@ public:
     // Hands the view what changed since the last call: the controls' new
     // state, then the rectangle of the picture that changed (the frame
     // clock calls it).
-    void show(Showing how);
+    void show(Showing how) override;
 
     FormView* view() const override { return view_.get(); }
     Dispatcher& dispatcher() { return dispatcher_; }
