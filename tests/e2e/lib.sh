@@ -66,6 +66,8 @@ E2E_IDLE_LIMIT=${ONDARO_E2E_IDLE_LIMIT:-60}
 # --- reporting -----------------------------------------------------------
 
 e2e_now() { date +%s.%N; }
+# How long a display server or compositor may take to start.
+readonly E2E_START_LIMIT=120
 e2e_since() { echo "$(e2e_now) - $1" | bc; }
 e2e_log() {
     e2e_allow 0
@@ -321,7 +323,12 @@ e2e_start_xvfb() {
         3>"$numfile" </dev/null >"$E2E_WORK/xvfb.log" 2>&1 &
     E2E_XVFB_PID=$!
     echo "$E2E_XVFB_PID" >"$E2E_WORK/xvfb.pid"
-    for ((i = 0; i < 200; i++)); do
+    # A loaded machine may take many seconds to start a server: it is
+    # waited for as long as it runs, up to E2E_START_LIMIT seconds.
+    local start
+    start=$(e2e_now)
+    e2e_allow "$E2E_START_LIMIT"
+    while (($(echo "$(e2e_since "$start") < $E2E_START_LIMIT" | bc))); do
         if grep -qx '[0-9][0-9]*' "$numfile"; then
             DISPLAY=:$(head -n1 "$numfile")
             export DISPLAY
@@ -331,7 +338,7 @@ e2e_start_xvfb() {
         e2e_alive "$E2E_XVFB_PID" || break
         sleep 0.05
     done
-    e2e_fail "Xvfb did not start within 10 s: $(tail -n3 "$E2E_WORK/xvfb.log" | tr '\n' ' ')"
+    e2e_fail "Xvfb did not start within $E2E_START_LIMIT s, or ended: $(tail -n3 "$E2E_WORK/xvfb.log" | tr '\n' ' ')"
 }
 
 # Starts the program under test (its output goes to program.log). In a
@@ -352,21 +359,26 @@ e2e_start_weston() {
         --width="$1" --height="$2" --idle-time=0 --no-config --debug \
         </dev/null >"$E2E_WORK/weston.log" 2>&1 &
     e2e_helper $!
-    for ((i = 0; i < 100; i++)); do
+    local start
+    start=$(e2e_now)
+    e2e_allow "$E2E_START_LIMIT"
+    while (($(echo "$(e2e_since "$start") < $E2E_START_LIMIT" | bc))); do
         [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] && break
         e2e_alive "${E2E_HELPER_PIDS[-1]}" || e2e_fail "weston ended: $(tail -n3 "$E2E_WORK/weston.log" | tr '\n' ' ')"
         sleep 0.1
     done
-    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || e2e_fail "weston did not start within 10 s"
+    [[ -S $XDG_RUNTIME_DIR/$WAYLAND_DISPLAY ]] || e2e_fail "weston did not start within $E2E_START_LIMIT s"
     setsid weston-debug proto </dev/null >"$E2E_WORK/proto.log" 2>&1 &
     e2e_helper $!
     E2E_WESTON_WIN=
-    for ((i = 0; i < 100; i++)); do
+    start=$(e2e_now)
+    e2e_allow "$E2E_START_LIMIT"
+    while (($(echo "$(e2e_since "$start") < $E2E_START_LIMIT" | bc))); do
         E2E_WESTON_WIN=$(xdotool search --class 'Weston Compositor' 2>/dev/null | head -n1)
         [[ -n $E2E_WESTON_WIN ]] && break
         sleep 0.1
     done
-    [[ -n $E2E_WESTON_WIN ]] || e2e_fail "weston's window did not appear on the X display"
+    [[ -n $E2E_WESTON_WIN ]] || e2e_fail "weston's window did not appear on the X display within $E2E_START_LIMIT s"
     xdotool mousemove --window "$E2E_WESTON_WIN" $(($1 / 2)) $(($2 - 5))
 }
 
