@@ -35,37 +35,71 @@ def families(css):
 
 
 def characters_by_font(texts):
-    """Each character goes to the first family of its list that has it, as a
-    browser's fallback would find it."""
+    """Each character goes to the first family of its list that has it, as
+    the desktop's font matching and a browser's fallback both find it; a
+    blank goes to the first family, whose spacing the text is laid out with."""
     cmaps = {}
     wanted = {}
     for line in texts.splitlines():
         weight, css, text = line.split('\t', 2)
         weight = 700 if int(weight) >= 600 else 400
         for ch in text:
-            if ch.isspace():
-                continue
             for family in families(css):
                 key = (family, weight)
+                if key not in FONT_FILES:
+                    raise SystemExit(f'the page has no font file for {family} at weight {weight}')
                 if key not in cmaps:
                     cmaps[key] = TTFont(FONT_FILES[key]).getBestCmap()
                 if ord(ch) in cmaps[key]:
                     wanted.setdefault(key, set()).add(ch)
                     break
             else:
-                raise SystemExit(f'no embedded font draws {ch!r} of {text!r}')
+                raise SystemExit(f'no embedded font draws {describe(ch)} of {text!r}')
     return wanted
+
+
+def describe(ch):
+    return f'U+{ord(ch):04X} {ch!r}'
+
+
+def check_covers(data, chars, family, weight):
+    """Fails the build unless the subset draws every character meant for it:
+    each is in its character map, on a glyph of its own that has an outline
+    (a blank needs none)."""
+    font = TTFont(io.BytesIO(data))
+    cmap = font.getBestCmap()
+    glyphs = font['glyf']
+    for ch in sorted(chars):
+        name = cmap.get(ord(ch))
+        if name is None or name == '.notdef':
+            raise SystemExit(f'the embedded {family} ({weight}) lacks {describe(ch)}')
+        if not ch.isspace() and glyphs[name].numberOfContours == 0:
+            raise SystemExit(f'the embedded {family} ({weight}) has no outline for {describe(ch)}')
+
+
+def unicode_range(chars):
+    """The CSS unicode-range of exactly these characters, runs joined."""
+    codes = sorted(ord(ch) for ch in chars)
+    runs = []
+    for code in codes:
+        if runs and code == runs[-1][1] + 1:
+            runs[-1][1] = code
+        else:
+            runs.append([code, code])
+    return ', '.join(f'U+{a:X}' if a == b else f'U+{a:X}-{b:X}' for a, b in runs)
 
 
 def woff2(path, chars):
     options = subset.Options()
     options.flavor = 'woff2'
     options.layout_features = ['kern', 'liga']
-    options.name_IDs = []
+    # Only the family and PostScript names: a browser's tools then name
+    # the face a text is drawn from.
+    options.name_IDs = [1, 6]
     options.notdef_outline = True
     font = subset.load_font(str(path), options)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=''.join(sorted(chars)) + ' ')
+    subsetter.populate(text=''.join(sorted(chars)))
     subsetter.subset(font)
     out = io.BytesIO()
     subset.save_font(font, out, options)
@@ -90,9 +124,17 @@ def main():
     faces = []
     wanted = characters_by_font(pathlib.Path(args.texts).read_text(encoding='utf-8'))
     for (family, weight), chars in sorted(wanted.items()):
-        url = data_url('font/woff2', woff2(FONT_FILES[(family, weight)], chars))
+        # Every face keeps the blank: the first face of an element's list
+        # whose range holds it gives the element its line's height.
+        chars = chars | {' '}
+        data = woff2(FONT_FILES[(family, weight)], chars)
+        check_covers(data, chars, family, weight)
+        # Each face is used for exactly the characters it was cut down to,
+        # so that the browser draws every character from the face the
+        # desktop draws it from, never from the next in the list.
+        url = data_url('font/woff2', data)
         faces.append(f'@font-face {{ font-family: "{family}"; font-weight: {weight}; font-style: normal; '
-                     f'font-display: block; src: url({url}) format("woff2"); }}')
+                     f'font-display: block; unicode-range: {unicode_range(chars)}; src: url({url}) format("woff2"); }}')
     # The titles and the page's own texts use the sans face too.
     icons = pathlib.Path(args.icons)
     icon_links = [
