@@ -1,0 +1,115 @@
+// SPDX-FileCopyrightText: 2026 The Ondaro developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+// Every character of the window's texts, blanks included, is drawn on the
+// page from the very face the desktop draws it from: the face Qt's font
+// matching picks for it (ondaro_desktop_faces lists them, fallback
+// included) is the one the page's font rules give it, embedded, in both
+// browsers; and Chromium, asked which font it drew the character with,
+// names that face.
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import { check, inBrowsers, openPage, SKIPPED, windowShown } from './lib.mjs';
+
+const tool = process.env.ONDARO_DESKTOP_FACES;
+if (!tool || !fs.existsSync(tool)) {
+  console.log(`SKIP: the desktop's list of faces is not built (${tool})`);
+  process.exit(SKIPPED);
+}
+const desktop = execFileSync(tool, [], {
+  encoding: 'utf8', env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', LC_ALL: 'C', LANG: 'C' },
+}).trim().split('\n').map((line) => {
+  const [control, code, family, weight, postScript] = line.split('\t');
+  return { control, code: parseInt(code.slice(2), 16), family, weight: Number(weight), postScript };
+});
+check(desktop.some((d) => d.code === 0x03d5), 'the desktop lists no phi');
+
+const named = (d) => `U+${d.code.toString(16).toUpperCase().padStart(4, '0')} '${String.fromCodePoint(d.code)}' of ${d.control}`;
+
+// For each listed character: the element that shows it, its font as the
+// page sets it, and the face the page's font rules pick for it: the first
+// family of the element's list with an embedded face of its weight whose
+// range holds the character. A probe with the same font and that character
+// alone is left in the page for the browser to be asked about.
+async function pageFaces(page) {
+  return page.evaluate((rows) => {
+    const faces = [];
+    for (const sheet of document.styleSheets) {
+      for (const rule of sheet.cssRules) {
+        if (!(rule instanceof CSSFontFaceRule)) continue;
+        const ranges = (rule.style.getPropertyValue('unicode-range') || 'U+0-10FFFF').split(',').map((r) => {
+          const [a, b = a] = r.trim().replace(/^U\+/i, '').split('-');
+          return [parseInt(a, 16), parseInt(b, 16)];
+        });
+        faces.push({ family: rule.style.getPropertyValue('font-family').replace(/^["']|["']$/g, ''),
+          weight: Number(rule.style.getPropertyValue('font-weight')), ranges });
+      }
+    }
+    const families = (list) => list.split(',').map((f) => f.trim().replace(/^["']|["']$/g, ''));
+    const found = rows.map((row, i) => {
+      const el = document.getElementById(row.control);
+      if (!el) return { missing: 'no element' };
+      const ch = String.fromCodePoint(row.code);
+      let holder = null;
+      if (el instanceof HTMLInputElement) {
+        holder = el;
+      } else {
+        const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+        for (let n = walk.nextNode(); n && !holder; n = walk.nextNode()) if (n.data.includes(ch)) holder = n.parentElement;
+      }
+      if (!holder) return { missing: 'not in the element' };
+      const style = getComputedStyle(holder);
+      const weight = Number(style.fontWeight);
+      let chosen = null;
+      for (const family of families(style.fontFamily)) {
+        chosen = faces.find((f) => f.family === family && f.weight === weight
+          && f.ranges.some(([a, b]) => row.code >= a && row.code <= b));
+        if (chosen) break;
+      }
+      const probe = document.createElement('span');
+      probe.id = `face-probe-${i}`;
+      probe.style.cssText = 'position: absolute; left: 0; top: 0; white-space: pre';
+      for (const p of ['font-family', 'font-size', 'font-weight', 'font-style'])
+        probe.style.setProperty(p, style.getPropertyValue(p));
+      probe.textContent = ch;
+      document.body.appendChild(probe);
+      return { fonts: style.fontFamily, weight, family: chosen && chosen.family, chosenWeight: chosen && chosen.weight };
+    });
+    // Laid out, so that the faces the probes need start loading.
+    void document.body.offsetWidth;
+    return found;
+  }, desktop);
+}
+
+await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
+  const { page } = await openPage(browser, { width: 1366, height: 768 });
+  await windowShown(page);
+  const shown = await pageFaces(page);
+  await page.evaluate(() => document.fonts.ready);
+  const faults = [];
+  desktop.forEach((d, i) => {
+    const p = shown[i];
+    if (p.missing) faults.push(`${named(d)}: ${p.missing} on the page`);
+    else if (!p.family) faults.push(`${named(d)}: no embedded face of ${p.fonts} at ${p.weight} holds it, so the browser's own fonts draw it; the desktop draws it from ${d.family} ${d.weight}`);
+    else if (p.family !== d.family || p.chosenWeight !== d.weight)
+      faults.push(`${named(d)}: the page draws it from ${p.family} ${p.chosenWeight}, the desktop from ${d.family} ${d.weight}`);
+  });
+  if (name === 'chromium') {
+    // The browser's own word on the font each probe was drawn with.
+    const cdp = await page.createCDPSession();
+    await cdp.send('DOM.enable');
+    await cdp.send('CSS.enable');
+    const { root } = await cdp.send('DOM.getDocument', { depth: 0 });
+    for (let i = 0; i < desktop.length; i++) {
+      if (shown[i].missing) continue;
+      const d = desktop[i];
+      const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: `#face-probe-${i}` });
+      const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
+      const used = fonts.map((f) => `${f.postScriptName}${f.isCustomFont ? '' : ' (installed)'}`);
+      if (fonts.length !== 1 || !fonts[0].isCustomFont || fonts[0].postScriptName !== d.postScript)
+        faults.push(`${named(d)}: Chromium draws it with ${used.join(', ') || 'nothing'}, the desktop with ${d.postScript}`);
+    }
+  }
+  check(faults.length === 0, `${faults.length} of ${desktop.length} characters:\n  ${faults.join('\n  ')}`);
+  console.log(`${name}: ${desktop.length} characters, each from the desktop's face`);
+});
