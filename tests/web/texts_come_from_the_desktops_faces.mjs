@@ -4,9 +4,9 @@
 // Every character of the window's texts, blanks included, is drawn on the
 // page from the very face the desktop draws it from: the face Qt's font
 // matching picks for it (ondaro_desktop_faces lists them, fallback
-// included) is the one the page's font rules give it, embedded, in both
-// browsers; and Chromium, asked which font it drew the character with,
-// names that face.
+// included) is the one the page's font rules give it, embedded, and the
+// browser draws it as that face alone draws it, in both browsers; and
+// Chromium, asked which font it drew the character with, names that face.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import { check, inBrowsers, openPage, SKIPPED, windowShown } from './lib.mjs';
@@ -81,12 +81,41 @@ async function pageFaces(page) {
   }, desktop);
 }
 
+// Whether the browser draws each character in the element's font as it
+// draws it in the chosen face alone: the same advance and ink box, at a
+// size large enough to tell faces apart.
+async function drawnAsChosen(page, shown) {
+  return page.evaluate(async (rows, shown) => {
+    const context = document.createElement('canvas').getContext('2d');
+    const measure = async (font, ch) => {
+      // A face that fails to load is drawn with another, as the check shows.
+      await document.fonts.load(font, ch).catch(() => {});
+      context.font = font;
+      const m = context.measureText(ch);
+      return [m.width, m.actualBoundingBoxLeft, m.actualBoundingBoxRight, m.actualBoundingBoxAscent,
+        m.actualBoundingBoxDescent].map((v) => Math.round(v * 100)).join(' ');
+    };
+    const alike = [];
+    for (let i = 0; i < rows.length; i++) {
+      const p = shown[i];
+      if (p.missing || !p.family) { alike.push(true); continue; }
+      const ch = String.fromCodePoint(rows[i].code);
+      alike.push(await measure(`${p.weight} 200px ${p.fonts}`, ch) === await measure(`${p.weight} 200px "${p.family}"`, ch));
+    }
+    return alike;
+  }, desktop, shown);
+}
+
 await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
   const { page } = await openPage(browser, { width: 1366, height: 768 });
   await windowShown(page);
   const shown = await pageFaces(page);
   await page.evaluate(() => document.fonts.ready);
+  const alike = await drawnAsChosen(page, shown);
   const faults = [];
+  desktop.forEach((d, i) => {
+    if (!alike[i]) faults.push(`${named(d)}: ${name} does not draw it as ${shown[i].family} ${shown[i].chosenWeight} draws it`);
+  });
   desktop.forEach((d, i) => {
     const p = shown[i];
     if (p.missing) faults.push(`${named(d)}: ${p.missing} on the page`);
