@@ -10,7 +10,8 @@
 // face is the one Qt's font matching picks for the character in the
 // control's font, fallback included, so that the page can be checked to
 // draw each character from the same face. Blanks are listed too: their
-// face sets the text's spacing.
+// face sets the text's spacing. The title is left out: the window manager,
+// not the window, draws it, in a font of its own.
 //
 //   QT_QPA_PLATFORM=offscreen ondaro_desktop_faces
 
@@ -64,7 +65,8 @@ QString postScriptName(const QRawFont& face)
     const int count = u16(2), strings = u16(4);
     for (int i = 0; i < count; ++i) {
         const qsizetype record = 6 + 12 * qsizetype(i);
-        const int platform = u16(record), nameId = u16(record + 6), length = u16(record + 8), offset = u16(record + 10);
+        const int platform = u16(record), nameId = u16(record + 6), length = u16(record + 8),
+                  offset = u16(record + 10);
         if (nameId != 6 || length < 0 || strings + offset + length > table.size())
             continue;
         const QByteArray bytes = table.mid(strings + offset, length);
@@ -97,17 +99,20 @@ int main(int argc, char** argv)
         const auto* edit = qobject_cast<const QLineEdit*>(w);
         const QString shown = edit && !edit->isReadOnly() ? text + QStringLiteral("0123456789-") : text;
         for (qsizetype i = 0; i < shown.size(); ++i) {
-            const char32_t c = shown.at(i).unicode();
-            if (shown.at(i).isSurrogate())
-                continue;
+            const bool pair =
+                shown.at(i).isHighSurrogate() && i + 1 < shown.size() && shown.at(i + 1).isLowSurrogate();
+            const char32_t c = pair ? QChar::surrogateToUcs4(shown.at(i), shown.at(i + 1)) : shown.at(i).unicode();
             const QRawFont face = faceOf(shown, i, w->font());
-            if (!face.isValid() || !face.supportsCharacter(shown.at(i))) {
+            if (pair)
+                ++i;
+            if (!face.isValid() || !face.supportsCharacter(c)) {
                 std::fprintf(stderr, "no face draws U+%04X of %s\n", unsigned(c), qPrintable(w->objectName()));
                 ++failures;
                 continue;
             }
-            std::printf("%s\tU+%04X\t%s\t%d\t%s\n", qPrintable(w->objectName()), unsigned(c), qPrintable(face.familyName()),
-                face.weight() >= QFont::DemiBold ? 700 : 400, qPrintable(postScriptName(face)));
+            std::printf("%s\tU+%04X\t%s\t%d\t%s\n", qPrintable(w->objectName()), unsigned(c),
+                qPrintable(face.familyName()), face.weight() >= QFont::DemiBold ? 700 : 400,
+                qPrintable(postScriptName(face)));
         }
     }
     return failures ? 1 : 0;

@@ -77,7 +77,26 @@ async function pageFaces(page) {
     });
     // Laid out, so that the faces the probes need start loading.
     void document.body.offsetWidth;
-    return found;
+    // The characters each control shows on the page that the desktop's
+    // list lacks: a text of the page's own would be drawn unchecked.
+    const controls = new Set(rows.map((r) => r.control));
+    const unlisted = [];
+    for (const control of controls) {
+      const el = document.getElementById(control);
+      if (!el) continue;
+      let text = el instanceof HTMLInputElement ? el.value : '';
+      const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+      for (let n = walk.nextNode(); n; n = walk.nextNode()) {
+        let owner = n.parentElement;
+        while (owner && !controls.has(owner.id)) owner = owner.parentElement;
+        if (owner === el) text += n.data;
+      }
+      for (const ch of text) {
+        const code = ch.codePointAt(0);
+        if (!rows.some((r) => r.control === control && r.code === code)) unlisted.push({ control, code });
+      }
+    }
+    return { found, unlisted };
   }, desktop);
 }
 
@@ -109,19 +128,17 @@ async function drawnAsChosen(page, shown) {
 await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
   const { page } = await openPage(browser, { width: 1366, height: 768 });
   await windowShown(page);
-  const shown = await pageFaces(page);
+  const { found: shown, unlisted } = await pageFaces(page);
   await page.evaluate(() => document.fonts.ready);
   const alike = await drawnAsChosen(page, shown);
-  const faults = [];
-  desktop.forEach((d, i) => {
-    if (!alike[i]) faults.push(`${named(d)}: ${name} does not draw it as ${shown[i].family} ${shown[i].chosenWeight} draws it`);
-  });
+  const faults = unlisted.map((u) => `${named(u)}: shown on the page, not on the desktop`);
   desktop.forEach((d, i) => {
     const p = shown[i];
     if (p.missing) faults.push(`${named(d)}: ${p.missing} on the page`);
     else if (!p.family) faults.push(`${named(d)}: no embedded face of ${p.fonts} at ${p.weight} holds it, so the browser's own fonts draw it; the desktop draws it from ${d.family} ${d.weight}`);
     else if (p.family !== d.family || p.chosenWeight !== d.weight)
       faults.push(`${named(d)}: the page draws it from ${p.family} ${p.chosenWeight}, the desktop from ${d.family} ${d.weight}`);
+    else if (!alike[i]) faults.push(`${named(d)}: ${name} does not draw it as ${p.family} ${p.chosenWeight} draws it`);
   });
   if (name === 'chromium') {
     // The browser's own word on the font each probe was drawn with.
