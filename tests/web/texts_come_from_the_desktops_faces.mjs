@@ -6,9 +6,12 @@
 // matching picks for it (ondaro_desktop_faces lists them, fallback
 // included) is the one the page's font rules give it, embedded, and the
 // browser draws it as that face alone draws it, in both browsers; and
-// Chromium, asked which font it drew the character with, names that face.
+// Chromium, asked which font it drew the character with, names that
+// embedded face: the PostScript name its own data holds, which is not the
+// name of the font it was cut from.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import zlib from 'node:zlib';
 import { check, inBrowsers, openPage, SKIPPED, windowShown } from './lib.mjs';
 
 const tool = process.env.ONDARO_DESKTOP_FACES;
@@ -23,6 +26,56 @@ const desktop = execFileSync(tool, [], {
   return { control, code: parseInt(code.slice(2), 16), family, weight: Number(weight), postScript };
 });
 check(desktop.some((d) => d.code === 0x03d5), 'the desktop lists no phi');
+
+// The PostScript name (name ID 6) a WOFF2 font in a data URL holds. Its
+// tables are one Brotli stream after the table directory, each in turn,
+// as long as its transformed form where it has one.
+function postScriptName(src) {
+  const match = /base64,([A-Za-z0-9+/=]+)/.exec(src);
+  if (!match) return null;
+  const woff2 = Buffer.from(match[1], 'base64');
+  if (woff2.toString('latin1', 0, 4) !== 'wOF2') return null;
+  // The tags a table's index in the format's list of known tags stands
+  // for, as far as the name table and those stored transformed.
+  const known = ['cmap', 'head', 'hhea', 'hmtx', 'maxp', 'name', 'OS/2', 'post', 'cvt ', 'fpgm', 'glyf', 'loca'];
+  let at = 48;
+  const base128 = () => {
+    let value = 0;
+    for (let i = 0; i < 5; i++) {
+      const byte = woff2[at++];
+      value = value * 128 + (byte & 0x7f);
+      if (!(byte & 0x80)) return value;
+    }
+    throw new Error('a bad length in the WOFF2 table directory');
+  };
+  const tables = [];
+  for (let i = woff2.readUInt16BE(12); i > 0; i--) {
+    const flags = woff2[at++];
+    let tag = known[flags & 0x3f] || `#${flags & 0x3f}`;
+    if ((flags & 0x3f) === 0x3f) { tag = woff2.toString('latin1', at, at + 4); at += 4; }
+    const version = flags >> 6;
+    const length = base128();
+    const transformed = (tag === 'glyf' || tag === 'loca') ? version === 0 : version !== 0;
+    tables.push({ tag, length: transformed ? base128() : length });
+  }
+  const stream = zlib.brotliDecompressSync(woff2.subarray(at, at + woff2.readUInt32BE(20)));
+  let offset = 0;
+  for (const table of tables) {
+    if (table.tag === 'name') {
+      const name = stream.subarray(offset, offset + table.length);
+      const strings = name.readUInt16BE(4);
+      for (let r = 0; r < name.readUInt16BE(2); r++) {
+        const record = 6 + 12 * r;
+        if (name.readUInt16BE(record) !== 3 || name.readUInt16BE(record + 6) !== 6) continue;
+        const start = strings + name.readUInt16BE(record + 10);
+        return Buffer.from(name.subarray(start, start + name.readUInt16BE(record + 8))).swap16().toString('utf16le');
+      }
+      return null;
+    }
+    offset += table.length;
+  }
+  return null;
+}
 
 const named = (d) => `U+${d.code.toString(16).toUpperCase().padStart(4, '0')} '${String.fromCodePoint(d.code)}' of ${d.control}`;
 
@@ -42,7 +95,7 @@ async function pageFaces(page) {
           return [parseInt(a, 16), parseInt(b, 16)];
         });
         faces.push({ family: rule.style.getPropertyValue('font-family').replace(/^["']|["']$/g, ''),
-          weight: Number(rule.style.getPropertyValue('font-weight')), ranges });
+          weight: Number(rule.style.getPropertyValue('font-weight')), ranges, src: rule.style.getPropertyValue('src') });
       }
     }
     const families = (list) => list.split(',').map((f) => f.trim().replace(/^["']|["']$/g, ''));
@@ -73,7 +126,8 @@ async function pageFaces(page) {
         probe.style.setProperty(p, style.getPropertyValue(p));
       probe.textContent = ch;
       document.body.appendChild(probe);
-      return { fonts: style.fontFamily, weight, family: chosen && chosen.family, chosenWeight: chosen && chosen.weight };
+      return { fonts: style.fontFamily, weight, family: chosen && chosen.family, chosenWeight: chosen && chosen.weight,
+        face: faces.indexOf(chosen) };
     });
     // Laid out, so that the faces the probes need start loading.
     void document.body.offsetWidth;
@@ -96,7 +150,7 @@ async function pageFaces(page) {
         if (!rows.some((r) => r.control === control && r.code === code)) unlisted.push({ control, code });
       }
     }
-    return { found, unlisted };
+    return { found, unlisted, sources: faces.map((f) => f.src) };
   }, desktop);
 }
 
@@ -128,7 +182,7 @@ async function drawnAsChosen(page, shown) {
 await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
   const { page } = await openPage(browser, { width: 1366, height: 768 });
   await windowShown(page);
-  const { found: shown, unlisted } = await pageFaces(page);
+  const { found: shown, unlisted, sources } = await pageFaces(page);
   await page.evaluate(() => document.fonts.ready);
   const alike = await drawnAsChosen(page, shown);
   const faults = unlisted.map((u) => `${named(u)}: shown on the page, not on the desktop`);
@@ -141,6 +195,10 @@ await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
     else if (!alike[i]) faults.push(`${named(d)}: ${name} does not draw it as ${p.family} ${p.chosenWeight} draws it`);
   });
   if (name === 'chromium') {
+    // Each embedded face by its own name, one name a face.
+    const faceNames = sources.map(postScriptName);
+    check(faceNames.every((n) => n) && new Set(faceNames).size === faceNames.length,
+      `the embedded faces are not each named apart: ${faceNames.join(', ')}`);
     // The browser's own word on the font each probe was drawn with.
     const cdp = await page.createCDPSession();
     await cdp.send('DOM.enable');
@@ -152,8 +210,12 @@ await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
       const { nodeId } = await cdp.send('DOM.querySelector', { nodeId: root.nodeId, selector: `#face-probe-${i}` });
       const { fonts } = await cdp.send('CSS.getPlatformFontsForNode', { nodeId });
       const used = fonts.map((f) => `${f.postScriptName}${f.isCustomFont ? '' : ' (installed)'}`);
-      if (fonts.length !== 1 || !fonts[0].isCustomFont || fonts[0].postScriptName !== d.postScript)
-        faults.push(`${named(d)}: Chromium draws it with ${used.join(', ') || 'nothing'}, the desktop with ${d.postScript}`);
+      const meant = shown[i].face >= 0 ? faceNames[shown[i].face] : null;
+      if (!meant) continue; // a fault already: no embedded face holds it
+      if (fonts.length !== 1 || !fonts[0].isCustomFont || fonts[0].postScriptName !== meant)
+        faults.push(`${named(d)}: Chromium draws it with ${used.join(', ') || 'nothing'}, not with the embedded ${meant}, cut from the desktop's ${d.postScript}`);
+      else if (meant === d.postScript)
+        faults.push(`${named(d)}: the embedded face cut from ${d.postScript} keeps that font's name`);
     }
   }
   check(faults.length === 0, `${faults.length} of ${desktop.length} characters:\n  ${faults.join('\n  ')}`);
