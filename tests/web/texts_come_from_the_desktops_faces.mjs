@@ -11,7 +11,7 @@
 // name of the font it was cut from.
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import zlib from 'node:zlib';
+import { postScriptName } from './font_names.mjs';
 import { check, inBrowsers, openPage, SKIPPED, windowShown } from './lib.mjs';
 
 const tool = process.env.ONDARO_DESKTOP_FACES;
@@ -26,56 +26,6 @@ const desktop = execFileSync(tool, [], {
   return { control, code: parseInt(code.slice(2), 16), family, weight: Number(weight), postScript };
 });
 check(desktop.some((d) => d.code === 0x03d5), 'the desktop lists no phi');
-
-// The PostScript name (name ID 6) a WOFF2 font in a data URL holds. Its
-// tables are one Brotli stream after the table directory, each in turn,
-// as long as its transformed form where it has one.
-function postScriptName(src) {
-  const match = /base64,([A-Za-z0-9+/=]+)/.exec(src);
-  if (!match) return null;
-  const woff2 = Buffer.from(match[1], 'base64');
-  if (woff2.toString('latin1', 0, 4) !== 'wOF2') return null;
-  // The tags a table's index in the format's list of known tags stands
-  // for, as far as the name table and those stored transformed.
-  const known = ['cmap', 'head', 'hhea', 'hmtx', 'maxp', 'name', 'OS/2', 'post', 'cvt ', 'fpgm', 'glyf', 'loca'];
-  let at = 48;
-  const base128 = () => {
-    let value = 0;
-    for (let i = 0; i < 5; i++) {
-      const byte = woff2[at++];
-      value = value * 128 + (byte & 0x7f);
-      if (!(byte & 0x80)) return value;
-    }
-    throw new Error('a bad length in the WOFF2 table directory');
-  };
-  const tables = [];
-  for (let i = woff2.readUInt16BE(12); i > 0; i--) {
-    const flags = woff2[at++];
-    let tag = known[flags & 0x3f] || `#${flags & 0x3f}`;
-    if ((flags & 0x3f) === 0x3f) { tag = woff2.toString('latin1', at, at + 4); at += 4; }
-    const version = flags >> 6;
-    const length = base128();
-    const transformed = (tag === 'glyf' || tag === 'loca') ? version === 0 : version !== 0;
-    tables.push({ tag, length: transformed ? base128() : length });
-  }
-  const stream = zlib.brotliDecompressSync(woff2.subarray(at, at + woff2.readUInt32BE(20)));
-  let offset = 0;
-  for (const table of tables) {
-    if (table.tag === 'name') {
-      const name = stream.subarray(offset, offset + table.length);
-      const strings = name.readUInt16BE(4);
-      for (let r = 0; r < name.readUInt16BE(2); r++) {
-        const record = 6 + 12 * r;
-        if (name.readUInt16BE(record) !== 3 || name.readUInt16BE(record + 6) !== 6) continue;
-        const start = strings + name.readUInt16BE(record + 10);
-        return Buffer.from(name.subarray(start, start + name.readUInt16BE(record + 8))).swap16().toString('utf16le');
-      }
-      return null;
-    }
-    offset += table.length;
-  }
-  return null;
-}
 
 const named = (d) => `U+${d.code.toString(16).toUpperCase().padStart(4, '0')} '${String.fromCodePoint(d.code)}' of ${d.control}`;
 
