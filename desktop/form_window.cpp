@@ -197,7 +197,11 @@ void DesktopView::build()
         if (entry.container)
             parent = widgets_.at(&form_.control(entry.container));
         const QString caption = qText(c.caption());
-        const std::optional<QFont> font = entry.font ? std::optional(toQFont(*entry.font)) : std::nullopt;
+        // A control that sets no font has the default one, as on the window,
+        // not the font of the frame it stands in.
+        const std::optional<QFont> font = entry.font ? std::optional(toQFont(*entry.font))
+            : entry.container                        ? std::optional(defaultFont())
+                                                     : std::nullopt;
         const std::string name = c.name();
         QWidget* w = nullptr;
 

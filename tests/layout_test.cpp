@@ -228,6 +228,7 @@ void LayoutTest::fontsFallBackToInstalledMetricCompatibleFamilies_data()
     QTest::newRow("A on nComplexNum") << "nComplexNum" << "Liberation Sans" << 16 << false;
     QTest::newRow("B on nT") << "nT" << "Liberation Serif" << 19 << false;
     QTest::newRow("D on frmAnimace") << "frmAnimace" << "Liberation Sans" << 13 << true;
+    QTest::newRow("default on opPomalá, inside frmAnimace") << "opPomalá" << "Liberation Sans" << 11 << false;
     QTest::newRow("E on cmdKonec") << "cmdKonec" << "Liberation Serif" << 19 << true;
     QTest::newRow("F on ComSinusovka") << "ComSinusovka" << "Liberation Serif" << 21 << true;
     QTest::newRow("F on LabReprezentace") << "LabReprezentace" << "Liberation Serif" << 21 << true;
