@@ -83,15 +83,20 @@ QImage keptPicture(const DesktopView& view)
     // The picture, then the controls over it, each as it paints itself:
     // what lies among the controls to serve the keyboard and screen readers
     // (the picture's focus frame) is no part of the picture.
+    // The device pixels that cover the area, so that each of the picture's
+    // pixels lands on one of the image's, none resampled, whatever the ratio.
     const double ratio = window->devicePixelRatioF();
-    const QSize size(static_cast<int>(std::ceil(area.width() * ratio)), static_cast<int>(std::ceil(area.height() * ratio)));
-    QImage image(size, QImage::Format_RGB32);
+    const PixelRect device = coveringPixels({ area.left(), area.top(), area.width(), area.height() }, ratio);
+    QImage image(device.width, device.height, QImage::Format_RGB32);
     if (image.isNull())
         return {};
     image.setDevicePixelRatio(ratio);
     image.fill(window->palette().color(QPalette::Window));
     {
         QPainter painter(&image);
+        // What is rendered at an area's top left corner lands at the
+        // device pixel that covers it.
+        painter.translate(area.left() - device.left / ratio, area.top() - device.top / ratio);
         window->render(&painter, QPoint(), QRegion(area), QWidget::DrawWindowBackground);
         for (QWidget* w : shownControls(view)) {
             const QRect inArea = w->geometry() & area;
