@@ -269,6 +269,22 @@ await inBrowsers(['chromium', 'firefox'], async (browser, name) => {
     const shown = await shownCaptions(page);
     checkPng(during, await canvasPicture(page), 1, shown, captions, false, 'saved during a run');
     await page.close();
+
+    // Where the browser refuses the page its clipboard, the page says so.
+    if (name === 'chromium') {
+      const cdp = await browser.target().createCDPSession();
+      await cdp.send('Browser.resetPermissions');
+      await cdp.send('Browser.setPermission', { permission: { name: 'clipboard-write' }, setting: 'denied' });
+      const { page } = await openPage(browser, { query: '?pace=free&fit=none', ratio: 1 });
+      await windowShown(page);
+      await page.bringToFront();
+      await choose(page, 'copy-picture');
+      await page.waitForFunction(() => document.getElementById('message').open, { timeout: 60000 });
+      const said = await page.evaluate(() => document.getElementById('message').textContent.replace(/\s+/g, ' ').trim());
+      check(/^Copy picture The picture could not be put on the clipboard: .*Save picture as PNG keeps it in a file instead\. OK$/
+        .test(said), `refused: ${said}`);
+      await page.close();
+    }
   } finally {
     if (folder !== firefoxFolder) fs.rmSync(folder, { recursive: true, force: true });
   }

@@ -215,17 +215,23 @@ var ondaroKeep = (function () {
     menu.firstChild.focus({ preventScroll: true });
   }
 
+  // Anywhere on the window, as on the desktop: on the picture, its
+  // captions and the buttons, with the mouse, a long press or the keyboard
+  // (the menu key, Shift+F10). A text field and the scroll bar keep the
+  // browser's: a finger held on an arrow is there to repeat it.
   document.addEventListener('contextmenu', function (e) {
     var box = client();
-    if (!shown() || !box || !box.contains(e.target)) return;
-    // The picture's area only: the controls keep the browser's menu.
-    var seen = box.getBoundingClientRect();
-    var perViewport = (box.offsetWidth / ondaroPage.unit) / seen.width;
-    var x = (e.clientX - seen.left) * perViewport, y = (e.clientY - seen.top) * perViewport;
-    if (x < area.left || y < area.top || x >= area.left + area.width || y >= area.top + area.height) return;
-    if (e.target !== pictureCanvas() && e.target !== box) return;
+    if (!shown() || !box || !box.contains(e.target) || e.target.tagName === 'INPUT') return;
+    if (e.target.closest('.hscroll')) return;
     e.preventDefault();
-    openMenu(e.clientX, e.clientY);
+    var x = e.clientX, y = e.clientY;
+    if (!x && !y) {
+      // From the keyboard: under the focused control.
+      var r = e.target.getBoundingClientRect();
+      x = r.left;
+      y = r.bottom;
+    }
+    openMenu(x, y);
   });
   // Before the page's own listeners, which hold keys while a run lasts:
   // the menu and Ctrl+C are no input of the program's, and act at once.
