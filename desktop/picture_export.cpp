@@ -34,11 +34,11 @@ namespace {
 constexpr double LogicalDotsPerInch = 96;
 constexpr double MetresPerInch = 0.0254;
 
+void warn(QWidget* window, const QString& title, const QString& text) { QMessageBox::warning(window, title, text); }
+
 PictureError& errorReport()
 {
-    static PictureError report = [](QWidget* window, const QString& title, const QString& text) {
-        QMessageBox::warning(window, title, text);
-    };
+    static PictureError report = warn;
     return report;
 }
 
@@ -155,8 +155,7 @@ void copyPicture(const QImage& image)
 
 void setPictureErrorReport(PictureError report)
 {
-    errorReport() = report ? std::move(report) : PictureError(
-        [](QWidget* window, const QString& title, const QString& text) { QMessageBox::warning(window, title, text); });
+    errorReport() = report ? std::move(report) : PictureError(warn);
 }
 
 void offerPictureKeeping(DesktopView& view)
