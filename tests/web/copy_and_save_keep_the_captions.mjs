@@ -188,7 +188,9 @@ if (!fs.existsSync('/usr/bin/Xvfb')) {
   console.log('SKIP: Xvfb is not installed (xvfb)');
   process.exit(SKIPPED);
 }
-const xvfb = spawn('/usr/bin/Xvfb', ['-displayfd', '3', '-screen', '0', '1400x900x24', '-nolisten', 'tcp'],
+// It ends when told to at this script's exit, and by itself once Firefox,
+// its one client, has gone.
+const xvfb = spawn('/usr/bin/Xvfb', ['-displayfd', '3', '-screen', '0', '1400x900x24', '-nolisten', 'tcp', '-terminate'],
   { stdio: ['ignore', 'ignore', 'ignore', 'pipe'] });
 const display = await new Promise((resolve, reject) => {
   xvfb.stdio[3].on('data', (d) => resolve(':' + String(d).trim()));
