@@ -2,11 +2,13 @@
 # SPDX-FileCopyrightText: 2026 The Ondaro developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Copy and Save in the real window on X11: after a run, Ctrl+C puts on the
-# clipboard, as image/png, what the screen shows of the window from the top
-# of the captions down, the captions and letters included, pixel for pixel;
-# the window's context menu saves the same through the file dialog. The
-# clipboard is read back with xclip, as another program pastes it.
+# Copy and Save in the real window on X11: Ctrl+C puts on the clipboard, as
+# image/png, what the screen shows of the window from the top of the
+# captions down, the captions and letters included, pixel for pixel; the
+# window's context menu saves the same through the file dialog. Pressed
+# during a run, Ctrl+C waits for its end, as all input does, and copies the
+# finished picture. The clipboard is read back with xclip, as another
+# program pastes it.
 source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 command -v xclip >/dev/null 2>&1 || e2e_skip "xclip is not installed (xclip)"
@@ -31,14 +33,22 @@ e2e_same_as_screen() {
 }
 
 e2e_start_xvfb
-e2e_start_program
+# A run of about 4 s at the fastest delay: 4001 counts of 1 ms.
+e2e_start_program --steady-pace=1ms
 e2e_wait_window
 e2e_click_start
-run=$(e2e_wait_first_run_end 120)
-convert "$run" -crop "$KEPT" +repage "$E2E_WORK/screen.png" || e2e_fail "cannot cut the capture"
-
-# Copy.
+e2e_allow 60
+for ((i = 0; ; i++)); do
+    reach=$(e2e_curve_reach "$(e2e_capture during)")
+    ((reach > 0)) && break
+    ((i < 600)) || e2e_fail "the run drew no sine curve within 60 s"
+    sleep 0.1
+done
+# Copy, during the run.
 e2e_keys ctrl+c
+run=$(e2e_wait_first_run_end 120)
+e2e_pass "the run went on to its end after Ctrl+C (the curve had reached x = $reach)"
+convert "$run" -crop "$KEPT" +repage "$E2E_WORK/screen.png" || e2e_fail "cannot cut the capture"
 e2e_allow 30
 for ((i = 0; ; i++)); do
     timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png && break
