@@ -9,6 +9,7 @@
 #include "desktop/accessibility.h"
 #include "desktop/desktop_face.h"
 #include "desktop/fonts.h"
+#include "desktop/picture_export.h"
 #include "desktop/widgets.h"
 
 #include <QCloseEvent>
@@ -176,8 +177,10 @@ DesktopView::DesktopView(DesktopFace& face, Form& form)
     palette.setColor(QPalette::Window, toQColor(layout.backColor));
     window_->setPalette(palette);
     build();
-    if (layout.narration)
+    if (layout.narration) {
         narratePicture(*this, *layout.narration);
+        offerPictureKeeping(*this);
+    }
 }
 
 DesktopView::~DesktopView() { window_->view_ = nullptr; }

@@ -21,6 +21,8 @@ packages=(
   xvfb xdotool x11-utils imagemagick bc python3 python3-xlib
   # where a program that does not end when it should is stuck
   gdb
+  # the picture copied to the X clipboard, read back
+  xclip
   # the same on Wayland: a compositor and Qt's platform for it, and a
   # second compositor (GNOME's, headless) whose frame callbacks differ
   weston qt6-wayland mutter

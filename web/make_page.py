@@ -210,7 +210,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument('--template', required=True)
     parser.add_argument('--style', required=True)
-    parser.add_argument('--face', required=True)
+    parser.add_argument('--face', required=True, nargs='+', help="the page's scripts, in order")
     parser.add_argument('--program', required=True)
     parser.add_argument('--texts', required=True, help='the texts, as page_texts prints them')
     parser.add_argument('--icons', required=True, help='the hicolor icon folder')
@@ -247,7 +247,7 @@ def main():
     ]
 
     program = pathlib.Path(args.program).read_text(encoding='utf-8')
-    face = pathlib.Path(args.face).read_text(encoding='utf-8')
+    face = '\n'.join(pathlib.Path(f).read_text(encoding='utf-8') for f in args.face)
     # Inside a script element nothing may close it early.
     for name, script in (('program', program), ('face', face)):
         if re.search(r'</script', script, re.IGNORECASE):

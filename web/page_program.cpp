@@ -8,6 +8,7 @@
 
 #include "app/program.h"
 #include "core/forms/form.h"
+#include "core/forms/kept_picture.h"
 #include "window/layout.h"
 
 #include <memory>
@@ -40,6 +41,11 @@ const rt::FormLayout& windowLayout()
     return layout;
 }
 
+// The part of the window that Copy picture and Save picture as PNG keep.
+EM_JS(void, js_keep_picture_area, (int left, int top, int width, int height), {
+    ondaroKeep.keepArea(left, top, width, height);
+});
+
 // The window the page shows, from its start to the next start.
 std::unique_ptr<rt::Form> form;
 } // namespace
@@ -61,6 +67,8 @@ rt::Form* startPage()
     if (const rt::PictureNarration* n = windowLayout().narration)
         narratePicture(n->name, n->tabAfter ? n->tabAfter : "", n->blank, n->drawing, n->finished, n->runStarted,
             n->runEnded);
+    const rt::PixelRect kept = rt::keptPictureArea(windowLayout());
+    js_keep_picture_area(kept.left, kept.top, kept.width, kept.height);
     form->load();
     return form.get();
 }

@@ -7,6 +7,7 @@
 #include "core/forms/canvas.h"
 #include "core/forms/dispatcher.h"
 #include "core/forms/form.h"
+#include "core/forms/kept_picture.h"
 #include "core/pace/count_down.h"
 #include "scene/start_run.h"
 #include "tests/core/headless_face.h"
@@ -456,6 +457,31 @@ void aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCou
 
 } // namespace
 
+// The kept picture: the band the window's picture covers, widened to its
+// captions above it, and cut to the client area that shows it.
+void aKeptPictureHoldsThePictureAndEveryCaptionBoxWithinTheClientArea()
+{
+    const rt::PixelRect window = rt::keptPictureArea(ondaro::frmOndaroLayout());
+    // From the top of nFi, the highest caption, to the client area's
+    // bottom (the band reaches row 580, past it), over its whole width.
+    CHECK((window == rt::PixelRect { 0, 70, 781, 503 }), "%d %d %d %d", window.left, window.top, window.width,
+        window.height);
+    CHECK(rt::keptPictureArea(layout).empty(), "a layout that tells of no picture keeps none");
+
+    // A hidden caption below the picture and one in a frame: the first
+    // is kept, the second (placed in its frame) is not.
+    static constexpr rt::ControlLayout boxes[] = {
+        { 1, "fra", Frame, nullptr, "F", false, 0, { 0, 0, 1500, 1500 }, nullptr, std::nullopt },
+        { 2, "nIn", TextBox, "fra", "x", false, 1, { 0, 0, 150, 150 }, nullptr, std::nullopt, true },
+        { 3, "nBelow", TextBox, nullptr, "y", false, 2, { 1500, 2400, 300, 900 }, nullptr, std::nullopt, true },
+        { 4, "txt", TextBox, nullptr, "z", true, 3, { 0, 0, 300, 300 }, nullptr, std::nullopt },
+    };
+    static constexpr rt::PictureNarration told { 10, 20, 100, 50, nullptr, "p", "", "", "", "", "" };
+    static constexpr rt::FormLayout captioned { "frmKept", "Kept", 3000, 3000, 0xC0C0C0, boxes, {}, &told };
+    const rt::PixelRect kept = rt::keptPictureArea(captioned);
+    CHECK((kept == rt::PixelRect { 10, 20, 110, 180 }), "%d %d %d %d", kept.left, kept.top, kept.width, kept.height);
+}
+
 int main()
 {
     const std::pair<const char*, void (*)()> tests[] = {
@@ -479,6 +505,8 @@ int main()
             aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
         { "a paced run sleeps between frames, serves at each, and lasts its counts times the time per count",
             aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount },
+        { "a kept picture holds the picture and every caption box, within the client area",
+            aKeptPictureHoldsThePictureAndEveryCaptionBoxWithinTheClientArea },
     };
     int failed = 0;
     for (const auto& [name, run] : tests) {
