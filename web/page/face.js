@@ -458,6 +458,9 @@ var ondaroPage = (function () {
       description.id = 'picture-description';
       description.hidden = true;
       canvas.setAttribute('aria-describedby', description.id);
+      // A stop of Tab, as on the desktop, where a screen reader speaks what
+      // the picture shows when it gets the focus.
+      canvas.tabIndex = 0;
       client.appendChild(description);
       describe(entry.blank);
       // Read where Tab reaches it; the stacking, not the order, puts it
