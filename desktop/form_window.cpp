@@ -355,7 +355,7 @@ void DesktopView::build()
             w->setAccessibleName(QString::fromUtf8(entry.accessibleName));
         if (font)
             w->setFont(*font);
-        w->setGeometry(windowRect(c));
+        w->setGeometry(placeOf(c));
         if (!c.isVisible())
             w->hide();
         widgets_.emplace(&c, w);
@@ -396,7 +396,7 @@ void DesktopView::apply(const Control& control, Property property)
                 edit->setText(qText(box->shownText()));
         break;
     case Property::Visible: w->setVisible(control.isVisible()); break;
-    case Property::Position: w->setGeometry(windowRect(control)); break;
+    case Property::Position: w->setGeometry(placeOf(control)); break;
     case Property::Value:
         if (const auto* option = dynamic_cast<const OptionButton*>(&control)) {
             auto* button = qobject_cast<QRadioButton*>(w);
@@ -471,6 +471,16 @@ void DesktopView::followRatio()
 
 QRect DesktopView::windowRect(const PixelRect& pixels) const
 {
+    if (pixels.empty())
+        return {};
+    const auto from = [this](int x, double offset) { return static_cast<int>(std::floor(offset + x * fit_.factor)); };
+    const auto to = [this](int x, double offset) { return static_cast<int>(std::ceil(offset + x * fit_.factor)); };
+    const int left = from(pixels.left, fit_.left), top = from(pixels.top, fit_.top);
+    return QRect(left, top, to(pixels.left + pixels.width, fit_.left) - left, to(pixels.top + pixels.height, fit_.top) - top);
+}
+
+QRect DesktopView::placeOf(const PixelRect& pixels) const
+{
     // Each edge where the fit puts it, to the nearest pixel, so that
     // controls that meet in the layout still meet.
     const auto at = [this](int x, double offset) { return static_cast<int>(std::lround(offset + x * fit_.factor)); };
@@ -478,7 +488,7 @@ QRect DesktopView::windowRect(const PixelRect& pixels) const
     return QRect(left, top, at(pixels.left + pixels.width, fit_.left) - left, at(pixels.top + pixels.height, fit_.top) - top);
 }
 
-QRect DesktopView::windowRect(const Control& control) const
+QRect DesktopView::placeOf(const Control& control) const
 {
     // A control inside another is placed within it, scaled alone.
     if (control.layout().container) {
@@ -488,14 +498,14 @@ QRect DesktopView::windowRect(const Control& control) const
         const auto at = [&](int x) { return static_cast<int>(std::lround(x * inside.factor)); };
         return QRect(at(r.left), at(r.top), at(r.left + r.width) - at(r.left), at(r.top + r.height) - at(r.top));
     }
-    return windowRect(control.geometry());
+    return placeOf(control.geometry());
 }
 
 void DesktopView::place(QWidget* widget, const QRect& pixels)
 {
     const QRect inside = pixels & QRect(0, 0, form_.width(), form_.height());
     placed_[widget] = inside;
-    widget->setGeometry(windowRect(toPixelRect(inside)));
+    widget->setGeometry(placeOf(toPixelRect(inside)));
 }
 
 void DesktopView::scaleControls()
@@ -508,7 +518,7 @@ void DesktopView::scaleControls()
             w->setFont(own ? toQFont(*own) : QFont()); // as built: a font of its own, or the window's
         else
             w->setFont(toQFont(fontOf(*control, form_), factor, *w, shownText(w)));
-        const QRect box = windowRect(*control);
+        const QRect box = placeOf(*control);
         // A line edit starts its text a few pixels in, the same few at any
         // size: a caption's text starts where the factor puts it, whichever
         // way its box was rounded, or up to a pixel right of it, never left:
@@ -522,7 +532,7 @@ void DesktopView::scaleControls()
         w->setGeometry(box);
     }
     for (const auto& [w, pixels] : placed_)
-        w->setGeometry(windowRect(toPixelRect(pixels)));
+        w->setGeometry(placeOf(toPixelRect(pixels)));
 }
 
 void DesktopView::present(const PixelRect& pixels, bool atOnce)

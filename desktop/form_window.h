@@ -72,7 +72,8 @@ public:
     // Places a widget of the window that is no control at `pixels` of the
     // form, scaled with the controls from now on.
     void place(QWidget* widget, const QRect& pixels);
-    // The pixels of the window that show `pixels` of the form.
+    // The pixels of the window that show `pixels` of the form's picture,
+    // each in part at least.
     QRect windowRect(const PixelRect& pixels) const;
 
 protected:
@@ -90,7 +91,9 @@ private:
     // factor, the picture brought to the fit's ratio.
     void fitToWindow();
     // Where a control's widget lies within its container at the current fit.
-    QRect windowRect(const Control& control) const;
+    QRect placeOf(const Control& control) const;
+    // Where a widget placed at `pixels` of the form lies in the window.
+    QRect placeOf(const PixelRect& pixels) const;
     // The fit of the form in the window as it is now.
     WindowFit currentFit() const;
     // Places the controls and their fonts at the current fit.

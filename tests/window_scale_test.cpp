@@ -14,6 +14,8 @@
 #include "tests/core/headless_face.h"
 
 #include <QApplication>
+#include <QBackingStore>
+#include <QPixmap>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -258,7 +260,15 @@ void WindowScaleTest::aRunDrawsTheCoresPictureAtTheFitsRatioAndTheWindowShowsItO
     const QString difference = test::firstDifference(picture, corePicture(ratio));
     QVERIFY2(difference.isEmpty(), qPrintable(QString("at ratio %1 the picture differs from the core's %2").arg(ratio).arg(difference)));
 
-    const QImage shown = window->grab().toImage();
+    // What the run's repaints left in the window's backing store, not a
+    // repaint of it all.
+    QPaintDevice* store = window->backingStore()->paintDevice();
+    QImage shown;
+    if (store->devType() == QInternal::Pixmap)
+        shown = static_cast<QPixmap*>(store)->toImage();
+    else if (store->devType() == QInternal::Image)
+        shown = *static_cast<QImage*>(store);
+    QCOMPARE(shown.size(), window->size() * screen);
     const QPoint corner = deviceCorner().toPoint();
     for (const QRect& area : openAreas) {
         const QRect r = pictureRect(area, ratio);
