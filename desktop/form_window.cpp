@@ -54,15 +54,10 @@ QString shownText(const QWidget* w)
     return {};
 }
 
-// The font a control's text is shown in: its own, its container's or the
-// window's.
-const FontChoice& fontOf(const Control& control, Form& form)
+// The font a control's text is shown in: its own, or the default one.
+const FontChoice& fontOf(const Control& control)
 {
-    if (control.layout().font)
-        return *control.layout().font;
-    if (control.layout().container)
-        return fontOf(form.control(control.layout().container), form);
-    return defaultFontChoice;
+    return control.layout().font ? *control.layout().font : defaultFontChoice;
 }
 
 PixelRect toPixelRect(const QRect& r) { return { r.left(), r.top(), r.width(), r.height() }; }
@@ -511,13 +506,20 @@ void DesktopView::place(QWidget* widget, const QRect& pixels)
 void DesktopView::scaleControls()
 {
     const double factor = fit_.factor;
+    // The fonts the widgets were built with, to go back to at factor 1.
+    if (!fontsKept_) {
+        for (const auto& [control, w] : widgets_)
+            if (w->testAttribute(Qt::WA_SetFont))
+                builtFonts_.emplace(w, w->font());
+        fontsKept_ = true;
+    }
     window_->setFont(toQFont(defaultFontChoice, factor, *window_));
     for (const auto& [control, w] : widgets_) {
-        const FontChoice* own = control->layout().font;
+        const auto built = builtFonts_.find(w);
         if (factor == 1)
-            w->setFont(own ? toQFont(*own) : QFont()); // as built: a font of its own, or the window's
+            w->setFont(built != builtFonts_.end() ? built->second : QFont()); // a font of its own, or the window's
         else
-            w->setFont(toQFont(fontOf(*control, form_), factor, *w, shownText(w)));
+            w->setFont(toQFont(fontOf(*control), factor, *w, shownText(w)));
         const QRect box = placeOf(*control);
         // A line edit starts its text a few pixels in, the same few at any
         // size: a caption's text starts where the factor puts it, whichever

@@ -6,6 +6,7 @@
 #include "core/forms/face.h"
 #include "core/forms/window_fit.h"
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -109,6 +110,8 @@ private:
     std::vector<QWidget*> tabOrder_;
     std::map<QWidget*, QRect> placed_; // widgets that are no control, at their pixels of the form
     WindowFit fit_; // as the controls are placed
+    std::map<QWidget*, QFont> builtFonts_; // the fonts set on widgets as they were built
+    bool fontsKept_ = false;
     PixelRect held_; // presented, waiting for the compositor's next frame
     // Changes of controls waiting, with the picture, for that frame.
     std::vector<std::pair<const Control*, Property>> heldChanges_;
