@@ -127,7 +127,7 @@ void narratePicture(DesktopView& view, const PictureNarration& narration)
     QWidget* window = view.window();
     auto* picture = new PictureWidget(window);
     picture->setObjectName(QStringLiteral("picture"));
-    picture->setGeometry(QRect(narration.left, narration.top, narration.width, narration.height) & window->rect());
+    view.place(picture, QRect(narration.left, narration.top, narration.width, narration.height));
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setFocusPolicy(Qt::TabFocus);
     picture->setAccessibleName(QString::fromUtf8(narration.name));

@@ -6,6 +6,7 @@
 #include "core/forms/font_substitutes.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QSet>
 
 #include <cmath>
@@ -99,6 +100,31 @@ QFont toQFont(const FontChoice& wanted)
     font.setItalic(false);
     font.setUnderline(false);
     font.setStrikeOut(false);
+    return font;
+}
+
+QFont toQFont(const FontChoice& wanted, double factor, const QPaintDevice& device)
+{
+    QFont font = toQFont(wanted);
+    const int dpi = device.logicalDpiY();
+    if (factor != 1 && factor > 0 && dpi > 0) {
+        font.setPointSizeF(pixelSize(wanted) * factor * 72.0 / dpi);
+        // Unhinted, each letter advances by its own width at this size, not
+        // by that width rounded to whole pixels: the text's length then
+        // follows the factor, as the boxes laid out for it do.
+        font.setHintingPreference(QFont::PreferNoHinting);
+    }
+    return font;
+}
+
+QFont toQFont(const FontChoice& wanted, double factor, const QPaintDevice& device, const QString& text)
+{
+    QFont font = toQFont(wanted, factor, device);
+    if (factor == 1 || text.isEmpty())
+        return font;
+    const double own = QFontMetricsF(toQFont(wanted), const_cast<QPaintDevice*>(&device)).horizontalAdvance(text);
+    const double scaled = QFontMetricsF(font, const_cast<QPaintDevice*>(&device)).horizontalAdvance(text);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, (own * factor - scaled) / text.size());
     return font;
 }
 

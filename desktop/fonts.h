@@ -7,6 +7,7 @@
 #include "core/forms/form_layout.h"
 
 #include <QFont>
+#include <QPaintDevice>
 #include <QStringList>
 
 #include <span>
@@ -21,6 +22,15 @@ QStringList fontFamilies(const FontChoice& wanted);
 // The font for a layout font: its families, size at 96 pixels to the inch
 // (so that text keeps its size against the pixel-exact layout), weight.
 QFont toQFont(const FontChoice& wanted);
+// The same font at `factor` times its size, for text drawn on `device`
+// (whose dots per inch turn the size into points, the one size Qt holds
+// in fractions); at factor 1 exactly the font above.
+QFont toQFont(const FontChoice& wanted, double factor, const QPaintDevice& device);
+// As above, with the letters spaced so that `text` is `factor` times as long
+// as in the font at its own size, whose letters are hinted to whole pixels
+// there: a text laid out against the pixels of its box keeps its place at
+// any size.
+QFont toQFont(const FontChoice& wanted, double factor, const QPaintDevice& device, const QString& text);
 
 // The default font of the window and of controls that set none
 // (defaultFontChoice).

@@ -14,6 +14,7 @@
 
 #include <QCloseEvent>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <utility>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -39,7 +41,27 @@ namespace {
 
 QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
-QRect toQRect(const PixelRect& r) { return QRect(r.left, r.top, r.width, r.height); }
+// The text a widget shows, if any.
+QString shownText(const QWidget* w)
+{
+    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
+        return edit->text();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(w))
+        return label->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(w))
+        return frame->title();
+    return {};
+}
+
+// The font a control's text is shown in: its own, or the default one.
+const FontChoice& fontOf(const Control& control)
+{
+    return control.layout().font ? *control.layout().font : defaultFontChoice;
+}
+
+PixelRect toPixelRect(const QRect& r) { return { r.left(), r.top(), r.width(), r.height() }; }
 
 void setBackground(QWidget* widget, QPalette::ColorRole role, const std::optional<Color>& back)
 {
@@ -58,6 +80,28 @@ QString qText(const std::string& utf8)
 
 // Rows of the picture copied to the screen at a time.
 constexpr int BandRows = 32;
+
+// How far in from its edge a line edit starts its text, in pixels (Qt's
+// own margin, which its sizes do not scale).
+constexpr int LineEditTextInset = 2;
+
+// The smallest the window may be made, a part of its own size: its texts
+// are then a few pixels high, still there to be made larger again.
+constexpr int SmallestPart = 4;
+
+// While a picture is made at a new ratio, a failed allocation throws
+// std::bad_alloc, whatever the program does elsewhere when memory runs out:
+// that picture is one the window can do without.
+class AllocationMayFail {
+public:
+    AllocationMayFail() : previous_(std::set_new_handler(nullptr)) { }
+    ~AllocationMayFail() { std::set_new_handler(previous_); }
+    AllocationMayFail(const AllocationMayFail&) = delete;
+    AllocationMayFail& operator=(const AllocationMayFail&) = delete;
+
+private:
+    std::new_handler previous_;
+};
 
 } // namespace
 
@@ -89,18 +133,52 @@ bool FormWindow::event(QEvent* event)
     // ratio of its screen changed.
     if (event->type() == QEvent::ScreenChangeInternal || event->type() == QEvent::Show) {
         if (view_)
-            view_->followDevicePixelRatio();
+            view_->fitToWindow();
     }
     return QWidget::event(event);
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (view_)
+        view_->fitToWindow();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    // The controls leave the keys they do not use to the window.
+    if (event->key() == Qt::Key_F11 && event->modifiers() == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            setWindowState(windowState() ^ Qt::WindowFullScreen);
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void FormWindow::paintEvent(QPaintEvent* event)
 {
     // The paint only shows the picture; it never changes it. A picture that
-    // has not yet followed a change of device pixel ratio is drawn scaled.
+    // has not yet followed a change of device pixel ratio, or that memory
+    // kept from it, is drawn scaled.
     const Picture& picture = form_.canvas().picture();
     const Image& image = picture.image();
-    const double ratio = picture.devicePixelRatio();
+    const WindowFit fit = view_ ? view_->fit() : WindowFit {};
+    const double screen = devicePixelRatioF();
+    // The picture's pixels a device pixel of the window (1 once it follows
+    // the fit), and where its corner lies, on a whole device pixel.
+    const double scale = picture.devicePixelRatio() / fit.ratio;
+    const QPoint corner(static_cast<int>(std::lround(fit.left * screen)), static_cast<int>(std::lround(fit.top * screen)));
+    QPainter painter(this);
+    // The space the picture leaves is the window's background: the pixels
+    // it does not cover whole.
+    const QPointF far = (QPointF(corner) + QPointF(image.width(), image.height()) / scale) / screen;
+    const QPoint near(static_cast<int>(std::ceil(corner.x() / screen)), static_cast<int>(std::ceil(corner.y() / screen)));
+    const QRegion spare = event->region()
+        - QRect(near, QPoint(static_cast<int>(std::floor(far.x())) - 1, static_cast<int>(std::floor(far.y())) - 1));
+    for (const QRect& r : spare)
+        painter.fillRect(r, palette().color(QPalette::Window));
     // A 32-bit picture is handed to Qt as it is, wrapped without a copy. An
     // 8-bit one is not, as Qt might convert all of it at each draw: each band
     // is looked up in its colour table into a 32-bit scratch band, and that
@@ -130,15 +208,16 @@ void FormWindow::paintEvent(QPaintEvent* event)
     // its pool, which it starts for it, and that costs more than a whole
     // window's copy on one thread.
     const PixelRect imageRect = image.rect();
-    QPainter painter(this);
     for (const QRect& dirty : event->region()) {
-        const PixelRect device
-            = coveringPixels({ dirty.left(), dirty.top(), dirty.width(), dirty.height() }, ratio).intersected(imageRect);
+        PixelRect device = coveringPixels({ dirty.left(), dirty.top(), dirty.width(), dirty.height() }, screen);
+        device.left -= corner.x();
+        device.top -= corner.y();
+        device = coveringPixels(device, scale).intersected(imageRect);
         if (device.empty())
             continue;
         for (int top = device.top; top <= device.bottom(); top += BandRows) {
             const QRect band(device.left, top, device.width, std::min(BandRows, device.bottom() + 1 - top));
-            const QRectF target(QPointF(band.topLeft()) / ratio, QSizeF(band.size()) / ratio);
+            const QRectF target((QPointF(band.topLeft()) / scale + corner) / screen, QSizeF(band.size()) / scale / screen);
             if (!indexed) {
                 painter.drawImage(target, wrapped, band);
                 continue;
@@ -170,9 +249,10 @@ DesktopView::DesktopView(DesktopFace& face, Form& form)
     window_->setObjectName(QString::fromUtf8(layout.name));
     window_->setWindowTitle(QString::fromUtf8(layout.caption));
     window_->setFont(defaultFont());
-    // The layout places every control to the pixel, so the window keeps its size.
-    window_->setFixedSize(form.width(), form.height());
-    window_->setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // The layout places every control to the pixel: at any other size of the
+    // window all of it is scaled by one factor (fitToWindow).
+    window_->resize(form.width(), form.height());
+    window_->setMinimumSize((form.width() + SmallestPart - 1) / SmallestPart, (form.height() + SmallestPart - 1) / SmallestPart);
     QPalette palette = window_->palette();
     palette.setColor(QPalette::Window, toQColor(layout.backColor));
     window_->setPalette(palette);
@@ -277,7 +357,7 @@ void DesktopView::build()
             w->setAccessibleName(QString::fromUtf8(entry.accessibleName));
         if (font)
             w->setFont(*font);
-        w->setGeometry(toQRect(c.geometry()));
+        w->setGeometry(placeOf(c));
         if (!c.isVisible())
             w->hide();
         widgets_.emplace(&c, w);
@@ -318,7 +398,7 @@ void DesktopView::apply(const Control& control, Property property)
                 edit->setText(qText(box->shownText()));
         break;
     case Property::Visible: w->setVisible(control.isVisible()); break;
-    case Property::Position: w->move(control.geometry().left, control.geometry().top); break;
+    case Property::Position: w->setGeometry(placeOf(control)); break;
     case Property::Value:
         if (const auto* option = dynamic_cast<const OptionButton*>(&control)) {
             auto* button = qobject_cast<QRadioButton*>(w);
@@ -351,7 +431,7 @@ void DesktopView::shown(bool shown)
     window_->show();
     if (QWindow* handle = window_->windowHandle())
         handle->installEventFilter(this);
-    followDevicePixelRatio();
+    fitToWindow();
     for (QWidget* w : tabOrder_) {
         if (w->isVisibleTo(window_.get()) && w->isEnabled()) {
             w->setFocus(Qt::OtherFocusReason);
@@ -360,18 +440,108 @@ void DesktopView::shown(bool shown)
     }
 }
 
-void DesktopView::followDevicePixelRatio()
+WindowFit DesktopView::currentFit() const
 {
-    const double ratio = window_->devicePixelRatioF();
-    if (ratio == form_.canvas().picture().devicePixelRatio())
+    return fitWindow(form_.width(), form_.height(), window_->width(), window_->height(), window_->devicePixelRatioF());
+}
+
+void DesktopView::fitToWindow()
+{
+    const WindowFit fit = currentFit();
+    if (fit.factor != fit_.factor || fit.left != fit_.left || fit.top != fit_.top) {
+        fit_ = fit;
+        scaleControls();
+        window_->update();
+    }
+    fit_ = fit;
+    followRatio();
+}
+
+void DesktopView::followRatio()
+{
+    if (fit_.ratio == form_.canvas().picture().devicePixelRatio())
         return;
     try {
-        form_.canvas().setDevicePixelRatio(ratio);
+        const AllocationMayFail mayFail;
+        form_.canvas().setDevicePixelRatio(fit_.ratio);
     } catch (const std::bad_alloc&) {
-        // No memory for the picture at the new ratio: it stays at its own,
-        // which the paint scales to the window.
+        // No memory for the picture at the new ratio: it stays at the ratio
+        // it has, which the paint scales to the window.
     }
     window_->update();
+}
+
+QRect DesktopView::windowRect(const PixelRect& pixels) const
+{
+    if (pixels.empty())
+        return {};
+    const auto from = [this](int x, double offset) { return static_cast<int>(std::floor(offset + x * fit_.factor)); };
+    const auto to = [this](int x, double offset) { return static_cast<int>(std::ceil(offset + x * fit_.factor)); };
+    const int left = from(pixels.left, fit_.left), top = from(pixels.top, fit_.top);
+    return QRect(left, top, to(pixels.left + pixels.width, fit_.left) - left, to(pixels.top + pixels.height, fit_.top) - top);
+}
+
+QRect DesktopView::placeOf(const PixelRect& pixels) const
+{
+    // Each edge where the fit puts it, to the nearest pixel, so that
+    // controls that meet in the layout still meet.
+    const auto at = [this](int x, double offset) { return static_cast<int>(std::lround(offset + x * fit_.factor)); };
+    const int left = at(pixels.left, fit_.left), top = at(pixels.top, fit_.top);
+    return QRect(left, top, at(pixels.left + pixels.width, fit_.left) - left, at(pixels.top + pixels.height, fit_.top) - top);
+}
+
+QRect DesktopView::placeOf(const Control& control) const
+{
+    // A control inside another is placed within it, scaled alone.
+    if (control.layout().container) {
+        WindowFit inside = fit_;
+        inside.left = inside.top = 0;
+        const PixelRect& r = control.geometry();
+        const auto at = [&](int x) { return static_cast<int>(std::lround(x * inside.factor)); };
+        return QRect(at(r.left), at(r.top), at(r.left + r.width) - at(r.left), at(r.top + r.height) - at(r.top));
+    }
+    return placeOf(control.geometry());
+}
+
+void DesktopView::place(QWidget* widget, const QRect& pixels)
+{
+    const QRect inside = pixels & QRect(0, 0, form_.width(), form_.height());
+    placed_[widget] = inside;
+    widget->setGeometry(placeOf(toPixelRect(inside)));
+}
+
+void DesktopView::scaleControls()
+{
+    const double factor = fit_.factor;
+    // The fonts the widgets were built with, to go back to at factor 1.
+    if (!fontsKept_) {
+        for (const auto& [control, w] : widgets_)
+            if (w->testAttribute(Qt::WA_SetFont))
+                builtFonts_.emplace(w, w->font());
+        fontsKept_ = true;
+    }
+    window_->setFont(toQFont(defaultFontChoice, factor, *window_));
+    for (const auto& [control, w] : widgets_) {
+        const auto built = builtFonts_.find(w);
+        if (factor == 1)
+            w->setFont(built != builtFonts_.end() ? built->second : QFont()); // a font of its own, or the window's
+        else
+            w->setFont(toQFont(fontOf(*control), factor, *w, shownText(w)));
+        const QRect box = placeOf(*control);
+        // A line edit starts its text a few pixels in, the same few at any
+        // size: a caption's text starts where the factor puts it, whichever
+        // way its box was rounded, or up to a pixel right of it, never left:
+        // the captions that meet in the layout (the vector's and its phi)
+        // do so at the edge of a letter.
+        if (auto* caption = dynamic_cast<CaptionBoxWidget*>(w)) {
+            const double origin = control->layout().container ? 0 : fit_.left;
+            const double text = origin + (control->geometry().left + LineEditTextInset) * factor;
+            caption->setTextMargins(static_cast<int>(std::ceil(text - box.left() - LineEditTextInset - 1e-9)), 0, 0, 0);
+        }
+        w->setGeometry(box);
+    }
+    for (const auto& [w, pixels] : placed_)
+        w->setGeometry(placeOf(toPixelRect(pixels)));
 }
 
 void DesktopView::present(const PixelRect& pixels, bool atOnce)
@@ -408,7 +578,7 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
 
 void DesktopView::showHeld(const PixelRect& pixels)
 {
-    QRegion region(toQRect(std::exchange(held_, {}).united(pixels)));
+    QRegion region(windowRect(std::exchange(held_, {}).united(pixels)));
     // Where a widget was and where it is now, as the window shows it.
     const auto place = [this](QWidget* w) { return QRect(w->mapTo(window_.get(), QPoint(0, 0)), w->size()); };
     for (const auto& [control, property] : std::exchange(heldChanges_, {})) {
@@ -427,10 +597,10 @@ void DesktopView::showHeld(const PixelRect& pixels)
 void DesktopView::invalidate(const PixelRect& pixels)
 {
     if (!pixels.empty())
-        window_->update(toQRect(pixels));
+        window_->update(windowRect(pixels));
 }
 
-double DesktopView::devicePixelRatio() const { return window_->devicePixelRatioF(); }
+double DesktopView::devicePixelRatio() const { return currentFit().ratio; }
 
 DesktopView& desktopViewOf(const Form& form)
 {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "core/forms/face.h"
+#include "core/forms/window_fit.h"
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 
@@ -18,8 +20,9 @@ class Form;
 class DesktopFace;
 class DesktopView;
 
-// The window of a form: shows the form's picture under its child controls
-// and hands a close request to the form.
+// The window of a form: shows the form's picture under its child controls,
+// scaled with them to the window's size, and hands a close request to the
+// form. F11 turns full screen on and off.
 class FormWindow : public QWidget {
 public:
     FormWindow(Form& form, DesktopView& view);
@@ -31,6 +34,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -61,6 +66,17 @@ public:
     DesktopFace& face() const { return face_; }
     QWidget* widget(const Control& control) const;
 
+    // How the form is scaled into its window now (factor 1 at the window's
+    // own size): its controls, their fonts and its picture, whose device
+    // pixel ratio is the fit's unless memory ran short for it.
+    const WindowFit& fit() const { return fit_; }
+    // Places a widget of the window that is no control at `pixels` of the
+    // form, scaled with the controls from now on.
+    void place(QWidget* widget, const QRect& pixels);
+    // The pixels of the window that show `pixels` of the form's picture,
+    // each in part at least.
+    QRect windowRect(const PixelRect& pixels) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -71,8 +87,20 @@ private:
     // Shows the held changes of the controls and the held part of the
     // picture in one repaint.
     void showHeld(const PixelRect& pixels);
-    // Brings the picture to the window's device pixel ratio, when it changed.
-    void followDevicePixelRatio();
+    // Scales the form to the window's size and device pixel ratio, when
+    // either changed: the controls placed and their fonts sized at the
+    // factor, the picture brought to the fit's ratio.
+    void fitToWindow();
+    // Where a control's widget lies within its container at the current fit.
+    QRect placeOf(const Control& control) const;
+    // Where a widget placed at `pixels` of the form lies in the window.
+    QRect placeOf(const PixelRect& pixels) const;
+    // The fit of the form in the window as it is now.
+    WindowFit currentFit() const;
+    // Places the controls and their fonts at the current fit.
+    void scaleControls();
+    // Brings the picture to the fit's device pixel ratio, when it differs.
+    void followRatio();
     friend class FormWindow;
 
     DesktopFace& face_;
@@ -80,6 +108,10 @@ private:
     std::unique_ptr<FormWindow> window_;
     std::map<const Control*, QWidget*> widgets_;
     std::vector<QWidget*> tabOrder_;
+    std::map<QWidget*, QRect> placed_; // widgets that are no control, at their pixels of the form
+    WindowFit fit_; // as the controls are placed
+    std::map<QWidget*, QFont> builtFonts_; // the fonts set on widgets as they were built
+    bool fontsKept_ = false;
     PixelRect held_; // presented, waiting for the compositor's next frame
     // Changes of controls waiting, with the picture, for that frame.
     std::vector<std::pair<const Control*, Property>> heldChanges_;

@@ -19,6 +19,8 @@ packages=(
   # end-to-end tests in a real X window, their screenshots, timing and the
   # window manager's close request; DAMAGE and pings from outside
   xvfb xdotool x11-utils imagemagick bc python3 python3-xlib
+  # a window manager, to resize, maximise and make full screen the window
+  openbox
   # where a program that does not end when it should is stuck
   gdb
   # the picture copied to the X clipboard, read back

@@ -25,7 +25,9 @@ e2e_begin "$1"
 readonly STARTS=${2:-2} RUNS=${3:-3}
 # A run's first pass lasts 4001 steps of one count each: about 1.2 s.
 readonly PACE=300us
-readonly OUTPUT_W=1000 OUTPUT_H=700
+# kiosk-shell shows a window that can be resized full screen: an output of
+# the window's own size shows it at that size.
+readonly OUTPUT_W=781 OUTPUT_H=573
 # Where the pointer rests to see the cursor: grey in every run.
 readonly QUIET=(740 520)
 
@@ -80,7 +82,7 @@ cursor_frames() {
 # point_at X Y and click_at X Y take the window's own coordinates.
 
 weston_point_at() {
-    # kiosk-shell centres the client area (781 x 573) in the output.
+    # The client area (781 x 573) fills the output.
     xdotool mousemove --window "$E2E_WESTON_WIN" $(((OUTPUT_W - 781) / 2 + $1)) $(((OUTPUT_H - 573) / 2 + $2))
 }
 weston_click_at() { weston_point_at "$@" && xdotool click 1; }

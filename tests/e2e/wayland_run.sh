@@ -15,7 +15,9 @@ source "$(dirname "$0")/lib.sh" || exit 2
 e2e_begin "$@"
 
 readonly MAX_FIRST_MS=500 BAND_TOP=111
-readonly OUTPUT_W=1000 OUTPUT_H=700
+# kiosk-shell shows a window that can be resized full screen: an output of
+# the window's own size shows it at that size.
+readonly OUTPUT_W=781 OUTPUT_H=573
 
 for tool in weston weston-debug; do
     command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
@@ -33,9 +35,11 @@ e2e_wait_wayland_window
 e2e_pass "the program started on Wayland: weston shows its window"
 
 # Where the client area lies in weston's output: the bounding box of what is
-# not the output's black background.
+# not the output's black background (a border of black about the output,
+# in case the window fills it).
 shot=$(e2e_capture idle)
-read -r w h x y < <(convert "$shot" -crop ${OUTPUT_W}x${OUTPUT_H}+0+0 +repage -format '%@' info: | tr 'x+' '  ')
+read -r w h x y < <(convert "$shot" -crop ${OUTPUT_W}x${OUTPUT_H}+0+0 +repage -bordercolor black -border 1 -format '%@' info: | tr 'x+' '  ')
+x=$((x - 1)) y=$((y - 1))
 [[ "$w $h" == "781 573" ]] || e2e_fail "the window in weston's output is ${w}x$h, not 781x573"
 e2e_pass "the window shows at ($x, $y) in weston's output, 781x573"
 client_area() { convert "$1" -crop "781x573+$x+$y" +repage "$2"; }
