@@ -42,12 +42,11 @@ PictureError& errorReport()
     return report;
 }
 
-// The kept area in the window's own coordinates, which are the form's
-// pixels.
+// The kept area in the window's coordinates: where the window's fit shows
+// it, scaled and moved into the window.
 QRect windowArea(const DesktopView& view)
 {
-    const PixelRect area = keptPictureArea(view.form().layout());
-    return QRect(area.left, area.top, area.width, area.height);
+    return view.windowRect(keptPictureArea(view.form().layout()));
 }
 
 // The widgets of the controls that lie on the window itself and are shown,

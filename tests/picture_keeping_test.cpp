@@ -72,24 +72,37 @@ void PictureKeepingTest::thePngHoldsThePictureWithTheShownCaptionsOverIt_data()
 {
     QTest::addColumn<bool>("run");
     QTest::addColumn<QStringList>("inked");
+    // The window's size, as a multiple of its own: the content scaled into it.
+    QTest::addColumn<double>("size");
     const QStringList captions { "nSineFunction", "nComplexNum", "nFi", "nVector", "labKlepnuti" };
-    QTest::newRow("before a run") << false << captions;
-    QTest::newRow("after a run") << true
-                                 << captions + QStringList { "nY", "nI", "nT", "nOmega", "nFiEuler", "nFiVector" };
+    const QStringList revealed = captions + QStringList { "nY", "nI", "nT", "nOmega", "nFiEuler", "nFiVector" };
+    QTest::newRow("before a run") << false << captions << 1.0;
+    QTest::newRow("after a run") << true << revealed << 1.0;
+    QTest::newRow("after a run, the window twice as large") << true << revealed << 2.0;
+    QTest::newRow("after a run, the window 1.37 times as large") << true << revealed << 1.37;
 }
 
 void PictureKeepingTest::thePngHoldsThePictureWithTheShownCaptionsOverIt()
 {
     QFETCH(bool, run);
     QFETCH(QStringList, inked);
+    QFETCH(double, size);
+    QWidget* window = rt::windowOf(*ondaro->form);
+    if (size != 1) {
+        const QSize larger(std::lround(window->width() * size), std::lround(window->height() * size));
+        window->resize(larger);
+        QTRY_COMPARE(window->size(), larger);
+    }
     if (run)
         ondaro->pressStart();
     QVERIFY(ondaro->errors.empty());
 
-    const double ratio = rt::windowOf(*ondaro->form)->devicePixelRatioF();
-    const rt::PixelRect kept = rt::keptPictureArea(ondaro->form->layout());
-    const QRect area(kept.left, kept.top, kept.width, kept.height);
+    // The window's device pixels show the picture's one to one from the
+    // fit's corner.
+    const double ratio = window->devicePixelRatioF();
+    const QRect area = view().windowRect(rt::keptPictureArea(ondaro->form->layout()));
     const QRect device = deviceRect(area, ratio);
+    const QPoint corner(std::lround(view().fit().left * ratio), std::lround(view().fit().top * ratio));
     QImage png;
     QVERIFY(png.loadFromData(rt::pngOf(this->kept()), "png"));
     QCOMPARE(png.size(), device.size());
@@ -110,19 +123,30 @@ void PictureKeepingTest::thePngHoldsThePictureWithTheShownCaptionsOverIt()
         for (int y = box.top(); y <= box.bottom(); ++y)
             for (int x = box.left(); x <= box.right(); ++x) {
                 const QRgb p = png.pixel(x - device.left(), y - device.top());
-                ink += isInk(p) && p != picture.pixel(x, y);
+                ink += isInk(p) && p != picture.pixel(QPoint(x, y) - corner);
             }
         // At least a short stroke of a letter, however small.
-        QVERIFY2(ink >= 4 * ratio * ratio, qPrintable(QString("%1: %2 pixels of ink").arg(w->objectName()).arg(ink)));
+        const double scale = view().fit().ratio;
+        QVERIFY2(ink >= 4 * scale * scale, qPrintable(QString("%1: %2 pixels of ink").arg(w->objectName()).arg(ink)));
         seen << w->objectName();
     }
     seen.sort();
     inked.sort();
     QCOMPARE(seen, inked);
+    // Where the picture does not reach (the last pixels of a window scaled
+    // by a fraction), the window's grey, as the window shows it.
+    const QColor grey = window->palette().color(QPalette::Window);
     for (int y = device.top(); y <= device.bottom(); ++y)
-        for (int x = device.left(); x <= device.right(); ++x)
-            if (!controls.contains(QPoint(x, y)) && png.pixel(x - device.left(), y - device.top()) != picture.pixel(x, y))
-                QFAIL(qPrintable(QString("(%1, %2) of the window's device pixels is not the picture's").arg(x).arg(y)));
+        for (int x = device.left(); x <= device.right(); ++x) {
+            if (controls.contains(QPoint(x, y)))
+                continue;
+            const QPoint at = QPoint(x, y) - corner;
+            const QRgb shown = png.pixel(x - device.left(), y - device.top());
+            const QRgb expected = picture.rect().contains(at) ? picture.pixel(at) : grey.rgb();
+            if (shown != expected)
+                QFAIL(qPrintable(QString("(%1, %2) of the window's device pixels is #%3, not #%4")
+                                     .arg(x).arg(y).arg(shown, 0, 16).arg(expected, 0, 16)));
+        }
 }
 
 void PictureKeepingTest::ctrlCCopiesThePngToTheClipboard()
