@@ -20,6 +20,10 @@ void checkColor(Color color, const char* operation)
 
 namespace {
 
+// How far above a whole number of device pixels a pen's exact width may lie
+// and still be drawn that wide.
+constexpr double WidthSlack = 1e-6;
+
 void requireFinite(std::initializer_list<float> values, const char* operation)
 {
     for (float v : values)
@@ -74,8 +78,13 @@ raster::Pen Canvas::pen(std::optional<Color> color, const char* operation) const
         checkColor(*color, operation);
     const Color c = color ? *color : foreColor_;
     // A whole number of device pixels, the same all along the shape; the
-    // dot and dash patterns scale with it.
-    const int width = std::max(1, static_cast<int>(std::lround(drawWidth_ * picture_.devicePixelRatio())));
+    // dot and dash patterns scale with it. Rounded up, not to the nearest:
+    // lines a pen's width apart, such as rows that fill a band, are then
+    // never further apart than they are wide, and leave no row of device
+    // pixels between them untouched at a ratio such as 1.28125. A width a
+    // hair above a whole number, from the arithmetic, is that number.
+    const double exact = drawWidth_ * picture_.devicePixelRatio();
+    const int width = std::max(1, static_cast<int>(std::ceil(exact - WidthSlack)));
     return { width, drawStyle_, c };
 }
 

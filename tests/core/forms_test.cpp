@@ -482,6 +482,34 @@ void aKeptPictureHoldsThePictureAndEveryCaptionBoxWithinTheClientArea()
     CHECK((kept == rt::PixelRect { 10, 20, 110, 180 }), "%d %d %d %d", kept.left, kept.top, kept.width, kept.height);
 }
 
+// A run starts by clearing its band row by row: at any ratio of device
+// pixels, whole or not, nothing drawn there before is left. Thick red lines
+// fill the band first, as a run before would have.
+void aRunClearsEveryDevicePixelOfItsBandAtAnyRatio()
+{
+    for (const double ratio : { 1.0, 1.00390625, 1.25, 1.28125, 1.39453125, 1.5, 1.7109375, 2.0, 2.1796875, 3.0 }) {
+        test::HeadlessFace face;
+        face.ratio = ratio;
+        rt::Dispatcher dispatcher { face };
+        rt::Form form { ondaro::frmOndaroLayout(), dispatcher };
+        ondaro::bindWindowHandlers(form);
+        ondaro::bindStartHandler(form, [](std::int16_t) {});
+        form.load();
+        rt::Canvas& canvas = form.canvas();
+        canvas.ScaleMode(rt::ScalePixels);
+        canvas.DrawWidth(8);
+        for (int y = 115; y < 575; y += 4)
+            canvas.Line(5, static_cast<float>(y), 795, static_cast<float>(y), rt::RGB(255, 0, 0));
+        form.click("ComSinusovka");
+        const rt::Image& image = canvas.picture().image();
+        long red = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+        CHECK(red == 0, "at ratio %g, %ld red pixels of %dx%d are left", ratio, red, image.width(), image.height());
+    }
+}
+
 int main()
 {
     const std::pair<const char*, void (*)()> tests[] = {
@@ -507,6 +535,7 @@ int main()
             aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount },
         { "a kept picture holds the picture and every caption box, within the client area",
             aKeptPictureHoldsThePictureAndEveryCaptionBoxWithinTheClientArea },
+        { "a run clears every device pixel of its band, at any ratio", aRunClearsEveryDevicePixelOfItsBandAtAnyRatio },
     };
     int failed = 0;
     for (const auto& [name, run] : tests) {
