@@ -48,7 +48,6 @@ done
 e2e_keys ctrl+c
 run=$(e2e_wait_first_run_end 120)
 e2e_pass "the run went on to its end after Ctrl+C (the curve had reached x = $reach)"
-convert "$run" -crop "$KEPT" +repage "$E2E_WORK/screen.png" || e2e_fail "cannot cut the capture"
 e2e_allow 30
 for ((i = 0; ; i++)); do
     timeout 5 xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qx image/png && break
@@ -57,6 +56,9 @@ for ((i = 0; ; i++)); do
 done
 timeout 10 xclip -selection clipboard -t image/png -o >"$E2E_WORK/copied.png" \
     || e2e_fail "cannot read the clipboard's image/png"
+# The screen as it stands once the copy was made: the run's end may have been
+# seen a frame before its last present.
+convert "$(e2e_capture settled)" -crop "$KEPT" +repage "$E2E_WORK/screen.png" || e2e_fail "cannot cut the capture"
 e2e_same_as_screen "$E2E_WORK/copied.png" "the copied picture"
 
 # Save, from the context menu: its second entry, then a name typed in the
