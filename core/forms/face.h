@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace rt {
 
@@ -54,6 +55,11 @@ struct FrameTiming {
     // frame clock then hands it what changed more often than once a
     // refresh, and the face shows it on the display's next frame.
     bool throttled = false;
+    // Where the face sees the display's frames come (a browser's animation
+    // frames), the time of the latest, on the face's clock: the frame
+    // clock then presents just before each of the display's frames, one a
+    // frame, instead of on a beat of its own.
+    std::optional<Clock::time_point> lastFrame;
 };
 
 // A toolkit or a browser that shows the forms and serves the runtime.

@@ -24,12 +24,10 @@ Clock& FrameClock::faceClock() { return face_.clock(); }
 void FrameClock::handlerStarted()
 {
     inHandler_ = true;
-    const FrameTiming timing = face_.frameTiming();
-    interval_ = timing.interval;
-    throttled_ = timing.throttled;
+    takeTiming();
     firstShape_ = true;
     lastRead_ = faceClock().now();
-    nextFrame_ = lastRead_ + beat();
+    nextFrame_ = nextBeat(lastRead_);
     stride_ = 1;
     unread_ = 0;
 }
@@ -91,7 +89,7 @@ void FrameClock::afterShape(bool drew)
     const time_point now = faceClock().now();
     show(Showing::AtOnce);
     face_.serve();
-    nextFrame_ = now + beat();
+    nextFrame_ = nextBeat(now);
 }
 
 FrameClock::time_point FrameClock::now()
@@ -129,10 +127,40 @@ std::chrono::nanoseconds FrameClock::beat() const
     return throttled_ ? std::min<std::chrono::nanoseconds>(throttledBeat, interval_) : interval_;
 }
 
+void FrameClock::takeTiming()
+{
+    const FrameTiming timing = face_.frameTiming();
+    interval_ = timing.interval;
+    throttled_ = timing.throttled;
+    displayFrame_ = timing.lastFrame;
+}
+
+FrameClock::time_point FrameClock::nextBeat(time_point now) const
+{
+    if (!displayFrame_ || interval_ <= std::chrono::nanoseconds::zero())
+        return now + beat();
+    // The display's frames come at its latest one and whole refreshes
+    // after; the clock's a quarter of a refresh before each, so that a
+    // display frame a little early or late still finds it due.
+    const std::chrono::nanoseconds lead = interval_ / 4;
+    const auto since = now + lead - *displayFrame_;
+    auto refreshes = since / interval_;
+    if (since < std::chrono::nanoseconds::zero() && since % interval_ != std::chrono::nanoseconds::zero())
+        --refreshes;
+    return *displayFrame_ + (refreshes + 1) * interval_ - lead;
+}
+
 void FrameClock::frame(time_point now)
 {
     show(Showing::OnFrame);
     face_.serve();
+    // Where the display's frames are seen, the next is taken from the
+    // latest one, which serving may have brought.
+    if (displayFrame_) {
+        takeTiming();
+        nextFrame_ = nextBeat(faceClock().now());
+        return;
+    }
     // A fixed beat, not an interval restarted after each present, so that
     // the time a present takes does not slow the rate down; a beat missed
     // altogether (a long stretch of drawing) starts a new one.

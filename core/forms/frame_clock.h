@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace rt {
 
@@ -48,6 +49,10 @@ protected:
 //   while a handler runs it waits for the next present;
 // - drawing and changes outside a handler are left to the window system's
 //   next paint.
+// - where the face sees the display's frames (FrameTiming::lastFrame), the
+//   frames fall a quarter of a refresh before each of the display's, taken
+//   afresh from the face at every frame, so that each present is on the
+//   screen at the display's next frame and none shares one with another;
 // It shows through the function it is given, which hands each form's
 // changes (the picture's rectangle, the controls' new state) to its view.
 //
@@ -97,6 +102,9 @@ private:
     void show(Showing how);
     // The time from one frame to the next.
     std::chrono::nanoseconds beat() const;
+    // The time of the first frame after `now`.
+    time_point nextBeat(time_point now) const;
+    void takeTiming();
 
     Face& face_;
     Show show_;
@@ -104,6 +112,8 @@ private:
     time_point nextFrame_;
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;
+    // The display's latest frame, where the face sees them.
+    std::optional<time_point> displayFrame_;
     bool firstShape_ = false;
     // Shapes between two reads of the clock, and how many are left.
     int stride_ = 1;

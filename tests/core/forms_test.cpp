@@ -454,6 +454,61 @@ void aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCou
     }
 }
 
+void whereTheFaceSeesTheDisplaysFramesEachFallsAQuarterRefreshBeforeOneOfThem()
+{
+    // Displays of 60, 90, 120 and 144 frames a second whose frames the face
+    // sees come, 3 ms out of step with the handler's start; the face learns
+    // of each as it is served. A handler draws quick shapes, then waits
+    // through three refreshes, then draws again: each frame of the clock
+    // lies a quarter of a refresh before one of the display's, one for each.
+    for (const int rate : { 60, 90, 120, 144 }) {
+        Fixture f;
+        const rt::Clock::duration interval = std::chrono::nanoseconds(1'000'000'000 / rate);
+        const rt::Clock::time_point origin = f.face.time.at - 3ms;
+        const auto latestFrame = [&] { return origin + ((f.face.time.at - origin) / interval) * interval; };
+        f.face.timing = { interval, false, latestFrame() };
+        f.face.onServe = [&] { f.face.timing.lastFrame = latestFrame(); };
+        f.face.time.readCost = 1us;
+        CostlyShapes shapes(f, 50us);
+        f.form.setSurface(&shapes);
+        f.form.ScaleMode(rt::ScalePixels);
+        rt::Clock::time_point end;
+        f.form.on(rt::Event::Click, "cmdA", [&] {
+            for (int part = 0; part < 2; ++part) {
+                const rt::Clock::time_point start = f.face.time.at;
+                for (int i = 0; f.face.time.at - start < 100ms; ++i)
+                    f.form.Line(10, 10, 20, 20 + i % 50);
+                if (part == 0)
+                    f.dispatcher.frameClock().sleepUntil(f.face.time.at + 3 * interval);
+            }
+            end = f.face.time.at;
+        });
+        f.form.load();
+        f.form.click("cmdA");
+        const std::string what = std::to_string(rate) + " frames a second";
+        CHECK(!contains(f.face.log, std::string("error")) && end > origin, "%s: the handler did not end", what.c_str());
+        // The window system is served at the first shape (presented at
+        // once), then at every frame, drawn or not: once before each display
+        // frame, in its last quarter of a refresh, less a reading of the
+        // clock and a shape.
+        const auto& served = f.face.servedAt;
+        CHECK(served.size() >= 3 && !f.face.presents.empty() && f.face.presents.front().atOnce,
+            "%s: served %zu times", what.c_str(), served.size());
+        if (served.size() < 3)
+            continue;
+        std::size_t frames = 0;
+        for (rt::Clock::time_point t = origin + interval; t - interval / 4 <= end; t += interval)
+            frames += t - interval / 4 > served.front();
+        CHECK(served.size() - 1 == frames, "%s: served %zu times at %zu display frames", what.c_str(), served.size() - 1,
+            frames);
+        for (std::size_t k = 1; k < served.size(); ++k) {
+            const rt::Clock::duration before = interval - (served[k] - origin) % interval;
+            CHECK(before <= interval / 4 && before > interval / 4 - 60us, "%s: frame %zu came %.3f ms before the display's",
+                what.c_str(), k, ms(before));
+        }
+    }
+}
+
 } // namespace
 
 int main()
@@ -479,6 +534,8 @@ int main()
             aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
         { "a paced run sleeps between frames, serves at each, and lasts its counts times the time per count",
             aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount },
+        { "where the face sees the display's frames, each falls a quarter refresh before one of them",
+            whereTheFaceSeesTheDisplaysFramesEachFallsAQuarterRefreshBeforeOneOfThem },
     };
     int failed = 0;
     for (const auto& [name, run] : tests) {
