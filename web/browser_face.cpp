@@ -145,6 +145,13 @@ public:
         putPixels(reinterpret_cast<const std::uint8_t*>(rgba_.data()), r.width, r.left, r.top, r.width, r.height);
     }
 
+    // Each part apart: the canvas is handed only the pixels that changed.
+    void presentParts(const std::vector<rt::PixelRect>& parts, bool atOnce) override
+    {
+        for (const rt::PixelRect& part : parts)
+            present(part, atOnce);
+    }
+
     // The browser paints what the canvas holds at its next frame anyway.
     void invalidate(const rt::PixelRect& pixels) override { present(pixels, false); }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace rt {
 
@@ -37,6 +38,15 @@ public:
     // the face holds presents for the display's frames, on its next frame
     // unless `atOnce` (the first answer to a press is not held back).
     virtual void present(const PixelRect& pixels, bool atOnce) = 0;
+    // The same for what changed in parts apart from each other: a view that
+    // copies pixels copies those alone; by default, what holds them all.
+    virtual void presentParts(const std::vector<PixelRect>& parts, bool atOnce)
+    {
+        PixelRect all;
+        for (const PixelRect& part : parts)
+            all = all.united(part);
+        present(all, atOnce);
+    }
     // Shows this part of the picture when the window system next paints.
     virtual void invalidate(const PixelRect& pixels) = 0;
     // Device pixels per pixel of the window, on the screen the window is on.
