@@ -531,12 +531,13 @@ var ondaroPage = (function () {
         setTimeout(function () { if (ratioWaits && !holding) followRatio(); }, 0);
       }
     },
-    // Whether the browser is due a turn: the program was woken by one of
-    // the display's frames, which is drawn only once it lets the browser
-    // run, or the browser's last turn began most of a refresh ago. Sooner,
-    // it has no frame to draw yet, and a yield would only wait for one (the
-    // turn a handler starts from, its input event's, counts as one).
-    turnDue: function () { return inFrame || performance.now() - lastTurn >= 0.75 * display.interval; },
+    // Whether the browser is due a turn: its last one began most of a
+    // refresh ago. Sooner, it has no frame to draw yet, and a yield would
+    // only wait for one. The turn a handler starts from, its input event's,
+    // counts as one, and so does a display frame's callback that woke the
+    // program: what it presents there is drawn once it next waits, which a
+    // paced run does at once, with no turn of its own in between.
+    turnDue: function () { return performance.now() - lastTurn >= 0.75 * display.interval; },
     // Lets the browser run what waits and comes back as soon as it has.
     // Woken by a display frame, the program comes back once that frame is
     // drawn; otherwise, when the display's next frame is due within half a
@@ -631,6 +632,7 @@ var ondaroPage = (function () {
       var waiters = frameWaiters;
       frameWaiters = [];
       inFrame = true;
+      lastTurn = performance.now();
       try {
         waiters.forEach(function (w) { w(t); });
       } finally {
