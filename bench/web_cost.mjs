@@ -15,7 +15,9 @@
 // the median of several rounds.
 //
 // ONDARO_BROWSERS=chromium (or firefox) narrows it to one browser;
-// ONDARO_PLAIN_BAND=H also measures a plain page that puts H rows a frame.
+// ONDARO_PLAIN_BAND=H also measures a plain page that puts H rows a frame;
+// ONDARO_FRAME_RATE=120 has Firefox draw 120 frames a second (Chromium
+// draws 60 headless whatever it is told).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -26,6 +28,7 @@ const rounds = Number(process.argv[2] || 3);
 const delay = Number(process.argv[3] || 5000);
 const names = (process.env.ONDARO_BROWSERS || 'chromium,firefox').split(',');
 const band = Number(process.env.ONDARO_PLAIN_BAND || 0);
+const frameRate = Number(process.env.ONDARO_FRAME_RATE || 0);
 const plainUrl = pathToFileURL(path.join(path.dirname(fileURLToPath(import.meta.url)), 'plain_canvas.html')).href;
 const ticks = 100; // clock ticks a second, as /proc counts them (CLK_TCK)
 const median = (xs) => [...xs].sort((a, b) => a - b)[Math.floor(xs.length / 2)];
@@ -121,17 +124,17 @@ for (const name of names) {
   const results = { paced: [], plain: [], band: [] };
   for (let r = 0; r < rounds; r++) {
     // A browser of its own for each page, so that neither pays for the other.
-    let browser = await launch(name);
+    let browser = await launch(name, { frameRate });
     if (!browser) break;
     const run = await pacedRun(browser);
     await browser.close();
-    browser = await launch(name);
+    browser = await launch(name, { frameRate });
     const plain = await plainRun(browser, run.size, run.seconds, 0);
     await browser.close();
     results.paced.push(run);
     results.plain.push(plain);
     if (band) {
-      browser = await launch(name);
+      browser = await launch(name, { frameRate });
       results.band.push(await plainRun(browser, run.size, run.seconds, band));
       await browser.close();
     }

@@ -47,7 +47,12 @@ function virtualTime(rate, hideFrom, hideFor) {
     if (!page || page.watched) return;
     page.watched = true;
     const put = page.putPixels;
-    page.putPixels = function () { V.presents.push(V.t); return put.apply(this, arguments); };
+    // A present copies each part that changed, one after the other with no
+    // reading of the clock between: copies at one time are one present.
+    page.putPixels = function () {
+      if (V.presents[V.presents.length - 1] !== V.t) V.presents.push(V.t);
+      return put.apply(this, arguments);
+    };
     const asleep = page.asleep;
     page.asleep = (wake) => { const w = asleep(wake); return () => { V.wakes++; w(); }; };
     const hold = page.holdInput;

@@ -31,8 +31,10 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 // A browser, or null (with the reason printed) when it is not installed.
 // `minimumFontSize`:
 // the reader's setting of the least font size, CSS pixels; `textZoom`:
-// Firefox's zoom of text alone, in per cent.
-export async function launch(name, { minimumFontSize = 0, textZoom = 0 } = {}) {
+// Firefox's zoom of text alone, in per cent; `frameRate`: the animation
+// frames a second Firefox draws (its layout.frame_rate), where a faster
+// display is to be seen.
+export async function launch(name, { minimumFontSize = 0, textZoom = 0, frameRate = 0 } = {}) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
     console.log(`SKIP: ${chosen.executablePath} is not installed`);
@@ -53,6 +55,7 @@ export async function launch(name, { minimumFontSize = 0, textZoom = 0 } = {}) {
       webkit: { webprefs: { minimum_font_size: minimumFontSize, minimum_logical_font_size: minimumFontSize } } }));
   }
   if (minimumFontSize && name === 'firefox') prefs['font.minimum-size.x-western'] = minimumFontSize;
+  if (frameRate && name === 'firefox') prefs['layout.frame_rate'] = frameRate;
   // The system's text scale, taken as a zoom of text alone.
   if (textZoom && name === 'firefox') Object.assign(prefs, { 'ui.textScaleFactor': textZoom, 'browser.display.os-zoom-behavior': 2 });
   const browser = await puppeteer.launch({
