@@ -61,7 +61,7 @@ void FrameClock::beforeShape()
     else
         stride_ = since < 20 * ReadEvery ? std::max(1, stride_ / 2) : 1;
     lastRead_ = now;
-    if (now >= nextFrame_)
+    if (now >= nextFrame_ + lead_)
         frame(now);
     // Close to the next frame the clock is read at every shape, so that a
     // frame still comes at the first shape after its time, wherever that
@@ -70,7 +70,7 @@ void FrameClock::beforeShape()
     unread_ = stride_;
     const auto perShape = since / shapes;
     if (perShape.count() > 0)
-        unread_ = static_cast<int>(std::clamp<std::int64_t>((nextFrame_ - now) / perShape / 2, 1, stride_));
+        unread_ = static_cast<int>(std::clamp<std::int64_t>((nextFrame_ + lead_ - now) / perShape / 2, 1, stride_));
 }
 
 void FrameClock::afterShape(bool drew)
@@ -95,7 +95,7 @@ void FrameClock::afterShape(bool drew)
 FrameClock::time_point FrameClock::now()
 {
     const time_point now = faceClock().now();
-    if (inHandler_ && now >= nextFrame_)
+    if (inHandler_ && now >= nextFrame_ + lead_)
         frame(now);
     return now;
 }
@@ -133,6 +133,7 @@ void FrameClock::takeTiming()
     interval_ = timing.interval;
     throttled_ = timing.throttled;
     displayFrame_ = timing.lastFrame;
+    lead_ = displayFrame_ ? interval_ / 4 : std::chrono::nanoseconds::zero();
 }
 
 FrameClock::time_point FrameClock::nextBeat(time_point now) const
@@ -140,9 +141,8 @@ FrameClock::time_point FrameClock::nextBeat(time_point now) const
     if (!displayFrame_ || interval_ <= std::chrono::nanoseconds::zero())
         return now + beat();
     // The display's frames come at its latest one and whole refreshes
-    // after; the clock's a quarter of a refresh before each, so that a
-    // display frame a little early or late still finds it due.
-    const std::chrono::nanoseconds lead = interval_ / 4;
+    // after: the next one whose frame may still be taken.
+    const std::chrono::nanoseconds lead = lead_;
     const auto since = now + lead - *displayFrame_;
     auto refreshes = since / interval_;
     if (since < std::chrono::nanoseconds::zero() && since % interval_ != std::chrono::nanoseconds::zero())

@@ -50,9 +50,12 @@ protected:
 // - drawing and changes outside a handler are left to the window system's
 //   next paint.
 // - where the face sees the display's frames (FrameTiming::lastFrame), the
-//   frames fall a quarter of a refresh before each of the display's, taken
-//   afresh from the face at every frame, so that each present is on the
-//   screen at the display's next frame and none shares one with another;
+//   frames fall on the display's, taken afresh from the face at every
+//   frame: drawing that runs on is shown at the first shape after each of
+//   them, and a wait wakes for one a quarter of a refresh before it (the
+//   face wakes it at the display's frame, which may come a little early),
+//   so that each present is on the screen at that frame and none shares
+//   one with another;
 // It shows through the function it is given, which hands each form's
 // changes (the picture's rectangle, the controls' new state) to its view.
 //
@@ -112,8 +115,11 @@ private:
     time_point nextFrame_;
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;
-    // The display's latest frame, where the face sees them.
+    // The display's latest frame, where the face sees them; how long before
+    // the display's frame a wait takes the clock's (nextFrame_ is that
+    // moment; drawing takes it at nextFrame_ + lead_, the display's).
     std::optional<time_point> displayFrame_;
+    std::chrono::nanoseconds lead_ {};
     bool firstShape_ = false;
     // Shapes between two reads of the clock, and how many are left.
     int stride_ = 1;

@@ -454,13 +454,14 @@ void aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCou
     }
 }
 
-void whereTheFaceSeesTheDisplaysFramesEachFallsAQuarterRefreshBeforeOneOfThem()
+void whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem()
 {
     // Displays of 60, 90, 120 and 144 frames a second whose frames the face
     // sees come, 3 ms out of step with the handler's start; the face learns
     // of each as it is served. A handler draws quick shapes, then waits
-    // through three refreshes, then draws again: each frame of the clock
-    // lies a quarter of a refresh before one of the display's, one for each.
+    // through three refreshes, then draws again: one frame of the clock for
+    // each of the display's, at the first shape after it while drawing runs
+    // on, a quarter of a refresh before it in the wait.
     for (const int rate : { 60, 90, 120, 144 }) {
         Fixture f;
         const rt::Clock::duration interval = std::chrono::nanoseconds(1'000'000'000 / rate);
@@ -488,24 +489,29 @@ void whereTheFaceSeesTheDisplaysFramesEachFallsAQuarterRefreshBeforeOneOfThem()
         const std::string what = std::to_string(rate) + " frames a second";
         CHECK(!contains(f.face.log, std::string("error")) && end > origin, "%s: the handler did not end", what.c_str());
         // The window system is served at the first shape (presented at
-        // once), then at every frame, drawn or not: once before each display
-        // frame, in its last quarter of a refresh, less a reading of the
-        // clock and a shape.
+        // once), then at every frame, drawn or not: once for each display
+        // frame, within a shape and a reading of the clock after it, or a
+        // quarter of a refresh before it in the wait (or as it starts, with a
+        // frame due).
         const auto& served = f.face.servedAt;
         CHECK(served.size() >= 3 && !f.face.presents.empty() && f.face.presents.front().atOnce,
             "%s: served %zu times", what.c_str(), served.size());
         if (served.size() < 3)
             continue;
-        std::size_t frames = 0;
-        for (rt::Clock::time_point t = origin + interval; t - interval / 4 <= end; t += interval)
-            frames += t - interval / 4 > served.front();
+        std::size_t frames = 0, inWait = 0;
+        for (rt::Clock::time_point t = origin + interval; t <= end; t += interval)
+            frames += t > served.front() + interval / 4;
+        for (std::size_t k = 1; k < served.size(); ++k) {
+            const rt::Clock::duration after = (served[k] - origin + interval / 4) % interval - interval / 4;
+            const bool onFrame = after >= 0ns && after < 60us, waiting = after >= -interval / 4 && after < 0ns;
+            inWait += waiting;
+            CHECK(onFrame || waiting, "%s: frame %zu came %.3f ms after the display's", what.c_str(), k, ms(after));
+        }
         CHECK(served.size() - 1 == frames, "%s: served %zu times at %zu display frames", what.c_str(), served.size() - 1,
             frames);
-        for (std::size_t k = 1; k < served.size(); ++k) {
-            const rt::Clock::duration before = interval - (served[k] - origin) % interval;
-            CHECK(before <= interval / 4 && before > interval / 4 - 60us, "%s: frame %zu came %.3f ms before the display's",
-                what.c_str(), k, ms(before));
-        }
+        // Three, and one more where the wait began within a quarter refresh
+        // of a display frame.
+        CHECK(inWait == 3 || inWait == 4, "%s: %zu frames in a wait of three refreshes", what.c_str(), inWait);
     }
 }
 
@@ -534,8 +540,8 @@ int main()
             aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
         { "a paced run sleeps between frames, serves at each, and lasts its counts times the time per count",
             aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount },
-        { "where the face sees the display's frames, each falls a quarter refresh before one of them",
-            whereTheFaceSeesTheDisplaysFramesEachFallsAQuarterRefreshBeforeOneOfThem },
+        { "where the face sees the display's frames, the clock's fall on them",
+            whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem },
     };
     int failed = 0;
     for (const auto& [name, run] : tests) {
