@@ -124,17 +124,17 @@ for (const name of names) {
   const results = { paced: [], plain: [], band: [] };
   for (let r = 0; r < rounds; r++) {
     // A browser of its own for each page, so that neither pays for the other.
-    let browser = await launch(name, { frameRate });
+    let browser = await launch(name, frameRate ? { firefoxPrefs: { 'layout.frame_rate': frameRate } } : {});
     if (!browser) break;
     const run = await pacedRun(browser);
     await browser.close();
-    browser = await launch(name, { frameRate });
+    browser = await launch(name, frameRate ? { firefoxPrefs: { 'layout.frame_rate': frameRate } } : {});
     const plain = await plainRun(browser, run.size, run.seconds, 0);
     await browser.close();
     results.paced.push(run);
     results.plain.push(plain);
     if (band) {
-      browser = await launch(name, { frameRate });
+      browser = await launch(name, frameRate ? { firefoxPrefs: { 'layout.frame_rate': frameRate } } : {});
       results.band.push(await plainRun(browser, run.size, run.seconds, band));
       await browser.close();
     }

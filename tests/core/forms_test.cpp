@@ -534,14 +534,14 @@ int main()
             aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame },
         { "frames keep their beat when quick shapes give way to slow ones",
             framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
+        { "where the face sees the display's frames, the clock's fall on them",
+            whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem },
         { "a control changed during a handler reaches the view with the next frame",
             aControlChangedDuringAHandlerReachesTheViewWithTheNextFrame },
         { "a frame whose time came during a pause comes before the next shape",
             aFrameWhoseTimeCameDuringAPauseComesBeforeTheNextShape },
         { "a paced run sleeps between frames, serves at each, and lasts its counts times the time per count",
             aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCount },
-        { "where the face sees the display's frames, the clock's fall on them",
-            whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem },
     };
     int failed = 0;
     for (const auto& [name, run] : tests) {

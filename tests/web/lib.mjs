@@ -31,10 +31,10 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 // A browser, or null (with the reason printed) when it is not installed.
 // `minimumFontSize`:
 // the reader's setting of the least font size, CSS pixels; `textZoom`:
-// Firefox's zoom of text alone, in per cent; `frameRate`: the animation
-// frames a second Firefox draws (its layout.frame_rate), where a faster
-// display is to be seen.
-export async function launch(name, { minimumFontSize = 0, textZoom = 0, frameRate = 0 } = {}) {
+// Firefox's zoom of text alone, in per cent; `firefoxPrefs`: more of
+// Firefox's preferences; `firefoxDisplay`: an X display to show Firefox
+// on, not headless.
+export async function launch(name, { minimumFontSize = 0, textZoom = 0, firefoxPrefs = {}, firefoxDisplay = null } = {}) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
     console.log(`SKIP: ${chosen.executablePath} is not installed`);
@@ -48,19 +48,19 @@ export async function launch(name, { minimumFontSize = 0, textZoom = 0, frameRat
       '--disable-background-timer-throttling', '--disable-renderer-backgrounding');
   }
   const profile = fs.mkdtempSync(path.join(process.env.TMPDIR || '/tmp', `ondaro-${name}-`));
-  const prefs = {};
+  const prefs = { ...firefoxPrefs };
   if (minimumFontSize && name === 'chromium') {
     fs.mkdirSync(path.join(profile, 'Default'));
     fs.writeFileSync(path.join(profile, 'Default', 'Preferences'), JSON.stringify({
       webkit: { webprefs: { minimum_font_size: minimumFontSize, minimum_logical_font_size: minimumFontSize } } }));
   }
   if (minimumFontSize && name === 'firefox') prefs['font.minimum-size.x-western'] = minimumFontSize;
-  if (frameRate && name === 'firefox') prefs['layout.frame_rate'] = frameRate;
   // The system's text scale, taken as a zoom of text alone.
   if (textZoom && name === 'firefox') Object.assign(prefs, { 'ui.textScaleFactor': textZoom, 'browser.display.os-zoom-behavior': 2 });
   const browser = await puppeteer.launch({
     ...chosen,
-    headless: true,
+    ...(name === 'firefox' && firefoxDisplay
+      ? { headless: false, env: { ...process.env, DISPLAY: firefoxDisplay } } : { headless: true }),
     args,
     userDataDir: profile,
     ...(name === 'firefox' ? { extraPrefsFirefox: prefs } : {}),
@@ -109,13 +109,14 @@ export async function windowShown(page) {
 // Runs the checks of one test in every browser that is installed; the test
 // fails when any check fails in any of them, and is skipped when a browser
 // is missing, once the others have passed.
-export async function inBrowsers(names, body) {
+// `options` are launch's.
+export async function inBrowsers(names, body, options = {}) {
   // ONDARO_BROWSERS=chromium (or firefox) narrows a run down by hand.
   if (process.env.ONDARO_BROWSERS) names = names.filter((n) => process.env.ONDARO_BROWSERS.split(',').includes(n));
   let ran = 0;
   let failed = false;
   for (const name of names) {
-    const browser = await launch(name);
+    const browser = await launch(name, options);
     if (!browser) continue;
     ran++;
     try {
