@@ -12,6 +12,7 @@
 #include "reference_raster.h"
 #include "seeded_random.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -200,6 +201,49 @@ void whatIsDrawnIsDirtyInWindowPixelsUntilTaken()
         "what a shape over the window's edge changed is kept within the window");
 }
 
+void whatIsDrawnFarApartIsDirtyInFewPartsThatHoldAllOfIt()
+{
+    // Shapes as a step of a run draws them: a circle of radius 80, dots far
+    // from it, and one beside it; then many dots over the whole picture.
+    rt::Picture picture(800, 580, background, 1.5);
+    const rt::raster::Pen pen { 2, rt::StyleSolid, ink };
+    picture.circle({ 450, 300 }, 120, pen);
+    picture.circle({ 900, 250 }, 3, pen);
+    picture.circle({ 150, 300 }, 3, pen);
+    picture.circle({ 330, 300 }, 3, pen);
+    const rt::PixelRect all = rt::PixelRect {}.united(picture.takeDirty());
+    picture.circle({ 450, 300 }, 120, pen);
+    picture.circle({ 900, 250 }, 3, pen);
+    picture.circle({ 150, 300 }, 3, pen);
+    picture.circle({ 330, 300 }, 3, pen);
+    std::vector<rt::PixelRect> parts = picture.takeDirtyParts();
+    check(!picture.hasDirty() && picture.takeDirtyParts().empty(), "taking the parts clears them");
+    check(parts.size() == 3, "shapes far apart are " + std::to_string(parts.size()) + " parts, not 3");
+    long sum = 0;
+    rt::PixelRect united;
+    for (const rt::PixelRect& p : parts) {
+        sum += static_cast<long>(p.width) * p.height;
+        united = united.united(p);
+    }
+    check(united == all, "the parts hold what the dirty rectangle holds");
+    check(sum * 3 < static_cast<long>(all.width) * all.height, "the parts are a small share of the rectangle that holds them");
+    for (int i = 0; i < 200; ++i)
+        picture.circle({ 20.0 + (i * 97) % 1150, 20.0 + (i * 53) % 840 }, 2, pen);
+    parts = picture.takeDirtyParts();
+    check(!parts.empty() && parts.size() <= static_cast<std::size_t>(rt::Picture::MostDirtyParts), "at most four parts");
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        for (std::size_t j = i + 1; j < parts.size(); ++j)
+            check(parts[i].intersected(parts[j]).empty(), "no two parts overlap");
+    // Every pixel drawn lies in a part.
+    const rt::Image& image = picture.image();
+    bool covered = true;
+    for (int i = 0; i < 200; ++i) {
+        const int x = static_cast<int>((20.0 + (i * 97) % 1150) / 1.5), y = static_cast<int>((20.0 + (i * 53) % 840) / 1.5);
+        covered = covered && std::any_of(parts.begin(), parts.end(), [&](const rt::PixelRect& p) { return p.contains(x, y); });
+    }
+    check(covered && image.width() > 0, "every shape drawn lies in a part");
+}
+
 void anotherRatioKeepsThePictureInItsFormatAndColours()
 {
     for (bool wide : { false, true }) {
@@ -273,6 +317,7 @@ int main()
         { "wide lines are the pixels of the stamping rasteriser", wideLinesAreThePixelsOfTheStampingRasteriser },
         { "a picture holds its window times the ratio, rounded up", aPictureHoldsItsWindowTimesTheRatioRoundedUp },
         { "what is drawn is dirty in window pixels until taken", whatIsDrawnIsDirtyInWindowPixelsUntilTaken },
+        { "what is drawn far apart is dirty in few parts that hold all of it", whatIsDrawnFarApartIsDirtyInFewPartsThatHoldAllOfIt },
         { "another ratio keeps the picture in its format and colours", anotherRatioKeepsThePictureInItsFormatAndColours },
         { "a picture turns into 32 bits at its 257th colour", aPictureTurnsInto32BitsAtIts257thColour },
         { "a picture too large for memory throws std::bad_alloc", aPictureTooLargeForMemoryThrowsBadAlloc },

@@ -22,6 +22,11 @@ namespace {
 
 class PageView;
 
+// Refresh periods taken from the page's measure, milliseconds: displays of
+// 500 to 10 frames a second; the frame clock's default beyond.
+constexpr double MinFrameInterval = 2;
+constexpr double MaxFrameInterval = 100;
+
 // The form whose window the page shows: the user's actions go to it; and
 // its view.
 rt::Form* pageForm = nullptr;
@@ -140,6 +145,13 @@ public:
         putPixels(reinterpret_cast<const std::uint8_t*>(rgba_.data()), r.width, r.left, r.top, r.width, r.height);
     }
 
+    // Each part apart: the canvas is handed only the pixels that changed.
+    void presentParts(const std::vector<rt::PixelRect>& parts, bool atOnce) override
+    {
+        for (const rt::PixelRect& part : parts)
+            present(part, atOnce);
+    }
+
     // The browser paints what the canvas holds at its next frame anyway.
     void invalidate(const rt::PixelRect& pixels) override { present(pixels, false); }
 
@@ -177,7 +189,19 @@ std::unique_ptr<rt::FormView> BrowserFace::createView(rt::Form& form)
     return view;
 }
 
-rt::FrameTiming BrowserFace::frameTiming() const { return {}; }
+// The display's frames, as the page sees them come: the refresh period
+// measured from them, and the latest one, on which the frame clock lays
+// its frames.
+rt::FrameTiming BrowserFace::frameTiming() const
+{
+    const DisplayFrames frames = displayFrames();
+    rt::FrameTiming timing;
+    if (frames.interval >= MinFrameInterval && frames.interval <= MaxFrameInterval)
+        timing.interval = std::chrono::nanoseconds(std::llround(frames.interval * 1e6));
+    if (frames.last > 0 && std::isfinite(frames.last))
+        timing.lastFrame = rt::Clock::time_point(std::chrono::nanoseconds(std::llround(frames.last * 1e6)));
+    return timing;
+}
 
 void BrowserFace::serve()
 {
@@ -200,15 +224,15 @@ public:
         // performance.now, in milliseconds.
         return time_point(std::chrono::nanoseconds(static_cast<std::int64_t>(emscripten_get_now() * 1e6)));
     }
+    // Wakes at the display's first frame at or after the deadline: nothing
+    // drawn sooner would be seen sooner, and a wake a frame costs less
+    // than one at every deadline. It overshoots by up to a refresh; the
+    // steady pace's deadlines are counted from its run's start, so the
+    // next step's wait is that much shorter.
     void sleepUntil(time_point deadline) override
     {
-        const auto left = deadline - now();
-        // A timer fires late by a millisecond or more: it is asked for the
-        // whole milliseconds short of the deadline, and the frame clock spins
-        // the rest.
-        const auto whole = std::chrono::duration_cast<std::chrono::milliseconds>(left) - std::chrono::milliseconds(1);
-        if (whole.count() >= 1)
-            sleepFor(static_cast<int>(whole.count()));
+        if (deadline > now())
+            waitUntil(std::chrono::duration<double, std::milli>(deadline.time_since_epoch()).count());
         // A resize or zoom while the handler waited: the page could not call in.
         if (ratioChangeWaits() && pageView)
             pageView->followRatio();

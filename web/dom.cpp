@@ -62,9 +62,11 @@ EM_JS(int, js_turn_due, (), { return ondaroPage.turnDue(); });
 EM_JS(void, js_yield, (), {
     Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(ondaroPage.asleep(wakeUp)); });
 });
-EM_JS(void, js_sleep_for, (int milliseconds), {
-    Asyncify.handleSleep(function(wakeUp) { setTimeout(ondaroPage.asleep(wakeUp), milliseconds); });
+EM_JS(void, js_wait_until, (double deadline), {
+    Asyncify.handleSleep(function(wakeUp) { ondaroPage.waitUntil(deadline, ondaroPage.asleep(wakeUp)); });
 });
+EM_JS(double, js_frame_interval, (), { return ondaroPage.frameInterval(); });
+EM_JS(double, js_last_frame, (), { return ondaroPage.lastFrame(); });
 EM_JS(void, js_show_message, (const char* title, const char* text), {
     var t = UTF8ToString(title);
     var m = UTF8ToString(text);
@@ -142,7 +144,8 @@ void yieldToBrowser()
     if (js_turn_due())
         js_yield();
 }
-void sleepFor(int milliseconds) { js_sleep_for(milliseconds); }
+void waitUntil(double deadline) { js_wait_until(deadline); }
+DisplayFrames displayFrames() { return { js_frame_interval(), js_last_frame() }; }
 void showMessage(const std::string& title, const std::string& text) { js_show_message(title.c_str(), text.c_str()); }
 void ended() { js_ended(); }
 void failed(const std::string& message) { js_failed(message.c_str()); }

@@ -68,8 +68,17 @@ void holdInput(bool hold);
 // Lets the browser run (paint, timers, frames), no user input, and comes
 // back as soon as it has.
 void yieldToBrowser();
-// Lets the browser run for `milliseconds`, on a timer.
-void sleepFor(int milliseconds);
+// Lets the browser run until `deadline` (performance.now's time,
+// milliseconds) has passed: until the display's first frame at or after it.
+void waitUntil(double deadline);
+// The display's frames as the browser shows them: the refresh period,
+// measured, and the latest frame's time (performance.now's, 0 when none
+// was seen yet), milliseconds.
+struct DisplayFrames {
+    double interval;
+    double last;
+};
+DisplayFrames displayFrames();
 // A modal message; the page goes on once the user acknowledges it.
 void showMessage(const std::string& title, const std::string& text);
 // No window is left: the page says so and how to start again.

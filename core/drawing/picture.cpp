@@ -8,6 +8,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <new>
 #include <vector>
 
@@ -106,16 +107,61 @@ bool Picture::circle(PointF centre, double radius, const raster::Pen& pen)
     return !changed.empty();
 }
 
+namespace {
+
+long area(const PixelRect& r) { return r.empty() ? 0 : static_cast<long>(r.width) * r.height; }
+
+// Two parts cost about as much shown as one when their union adds no more
+// than this many pixels to theirs: a copy has a cost of its own.
+constexpr long MergeSlack = 32 * 32;
+
+} // namespace
+
 void Picture::drawn(const PixelRect& devicePixels)
 {
-    dirty_ = dirty_.united(coveringPixels(devicePixels, 1 / ratio_));
+    PixelRect part = coveringPixels(devicePixels, 1 / ratio_);
+    if (part.empty())
+        return;
+    dirty_ = dirty_.united(part);
+    // The new part takes in every part it overlaps or lies close to, until
+    // none is left that it should; with too many parts, the one whose union
+    // with it is smallest.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < parts_.size(); ++i) {
+            const PixelRect both = part.united(parts_[i]);
+            if (area(both) <= area(part) + area(parts_[i]) + MergeSlack || !part.intersected(parts_[i]).empty()) {
+                part = both;
+                parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+        if (!merged && parts_.size() >= MostDirtyParts) {
+            std::size_t best = 0;
+            for (std::size_t i = 1; i < parts_.size(); ++i)
+                if (area(part.united(parts_[i])) < area(part.united(parts_[best])))
+                    best = i;
+            part = part.united(parts_[best]);
+            parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(best));
+            merged = true;
+        }
+    }
+    parts_.push_back(part);
 }
 
 PixelRect Picture::takeDirty()
 {
     const PixelRect dirty = dirty_;
     dirty_ = {};
+    parts_.clear();
     return dirty;
+}
+
+std::vector<PixelRect> Picture::takeDirtyParts()
+{
+    dirty_ = {};
+    return std::exchange(parts_, {});
 }
 
 } // namespace rt

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <vector>
+
 #include "geometry.h"
 #include "image.h"
 #include "pen.h"
@@ -21,7 +23,9 @@ namespace rt {
 // its pixels have the same colours.
 //
 // What the shapes change is gathered as one dirty rectangle in window
-// pixels, until it is taken to be shown.
+// pixels, until it is taken to be shown; and as a few rectangles that hold
+// it, apart where the shapes lie far apart, so that a face can copy those
+// alone.
 //
 // Making the picture, resampling it and the drawing that turns it into 32
 // bits throw std::bad_alloc when memory runs out; the picture is then left
@@ -55,6 +59,10 @@ public:
     // pixels; taking it clears it.
     bool hasDirty() const { return !dirty_.empty(); }
     PixelRect takeDirty();
+    // The same as at most MostDirtyParts rectangles that cover all that
+    // changed, none overlapping another; taking them clears them.
+    static constexpr int MostDirtyParts = 4;
+    std::vector<PixelRect> takeDirtyParts();
 
 private:
     void drawn(const PixelRect& devicePixels);
@@ -63,6 +71,7 @@ private:
     double ratio_;
     Image image_;
     PixelRect dirty_;
+    std::vector<PixelRect> parts_;
 };
 
 // Resamples `image` to `width` x `height` as Qt's fast (unfiltered) scaling

@@ -55,6 +55,8 @@ public:
     bool hasDirty() const { return picture_.hasDirty(); }
     // The part of the window (in its pixels) changed since it was last taken.
     PixelRect takeDirty() { return picture_.takeDirty(); }
+    // The same, as a few rectangles apart (Picture::takeDirtyParts).
+    std::vector<PixelRect> takeDirtyParts() { return picture_.takeDirtyParts(); }
 
 private:
     raster::Pen pen(std::optional<Color> color, const char* operation) const;

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace rt {
 
@@ -36,6 +38,15 @@ public:
     // the face holds presents for the display's frames, on its next frame
     // unless `atOnce` (the first answer to a press is not held back).
     virtual void present(const PixelRect& pixels, bool atOnce) = 0;
+    // The same for what changed in parts apart from each other: a view that
+    // copies pixels copies those alone; by default, what holds them all.
+    virtual void presentParts(const std::vector<PixelRect>& parts, bool atOnce)
+    {
+        PixelRect all;
+        for (const PixelRect& part : parts)
+            all = all.united(part);
+        present(all, atOnce);
+    }
     // Shows this part of the picture when the window system next paints.
     virtual void invalidate(const PixelRect& pixels) = 0;
     // Device pixels per pixel of the window, on the screen the window is on.
@@ -54,6 +65,11 @@ struct FrameTiming {
     // frame clock then hands it what changed more often than once a
     // refresh, and the face shows it on the display's next frame.
     bool throttled = false;
+    // Where the face sees the display's frames come (a browser's animation
+    // frames), the time of the latest, on the face's clock: the frame
+    // clock then presents just before each of the display's frames, one a
+    // frame, instead of on a beat of its own.
+    std::optional<Clock::time_point> lastFrame;
 };
 
 // A toolkit or a browser that shows the forms and serves the runtime.

@@ -207,13 +207,13 @@ void Form::show(Showing how)
             view_->changed(*control, property);
     if (!canvas_->hasDirty())
         return;
-    const PixelRect dirty = canvas_->takeDirty();
-    if (!view_)
+    if (how == Showing::WhenPainted || !view_ || !loaded_) {
+        const PixelRect dirty = canvas_->takeDirty();
+        if (view_ && how == Showing::WhenPainted)
+            view_->invalidate(dirty);
         return;
-    if (how == Showing::WhenPainted)
-        view_->invalidate(dirty);
-    else if (loaded_)
-        view_->present(dirty, how == Showing::AtOnce);
+    }
+    view_->presentParts(canvas_->takeDirtyParts(), how == Showing::AtOnce);
 }
 
 } // namespace rt

@@ -24,12 +24,10 @@ Clock& FrameClock::faceClock() { return face_.clock(); }
 void FrameClock::handlerStarted()
 {
     inHandler_ = true;
-    const FrameTiming timing = face_.frameTiming();
-    interval_ = timing.interval;
-    throttled_ = timing.throttled;
+    takeTiming();
     firstShape_ = true;
     lastRead_ = faceClock().now();
-    nextFrame_ = lastRead_ + beat();
+    nextFrame_ = nextBeat(lastRead_);
     stride_ = 1;
     unread_ = 0;
 }
@@ -63,7 +61,7 @@ void FrameClock::beforeShape()
     else
         stride_ = since < 20 * ReadEvery ? std::max(1, stride_ / 2) : 1;
     lastRead_ = now;
-    if (now >= nextFrame_)
+    if (now >= nextFrame_ + lead_)
         frame(now);
     // Close to the next frame the clock is read at every shape, so that a
     // frame still comes at the first shape after its time, wherever that
@@ -72,7 +70,7 @@ void FrameClock::beforeShape()
     unread_ = stride_;
     const auto perShape = since / shapes;
     if (perShape.count() > 0)
-        unread_ = static_cast<int>(std::clamp<std::int64_t>((nextFrame_ - now) / perShape / 2, 1, stride_));
+        unread_ = static_cast<int>(std::clamp<std::int64_t>((nextFrame_ + lead_ - now) / perShape / 2, 1, stride_));
 }
 
 void FrameClock::afterShape(bool drew)
@@ -91,13 +89,13 @@ void FrameClock::afterShape(bool drew)
     const time_point now = faceClock().now();
     show(Showing::AtOnce);
     face_.serve();
-    nextFrame_ = now + beat();
+    nextFrame_ = nextBeat(now);
 }
 
 FrameClock::time_point FrameClock::now()
 {
     const time_point now = faceClock().now();
-    if (inHandler_ && now >= nextFrame_)
+    if (inHandler_ && now >= nextFrame_ + lead_)
         frame(now);
     return now;
 }
@@ -129,10 +127,40 @@ std::chrono::nanoseconds FrameClock::beat() const
     return throttled_ ? std::min<std::chrono::nanoseconds>(throttledBeat, interval_) : interval_;
 }
 
+void FrameClock::takeTiming()
+{
+    const FrameTiming timing = face_.frameTiming();
+    interval_ = timing.interval;
+    throttled_ = timing.throttled;
+    displayFrame_ = timing.lastFrame;
+    lead_ = displayFrame_ ? interval_ / 4 : std::chrono::nanoseconds::zero();
+}
+
+FrameClock::time_point FrameClock::nextBeat(time_point now) const
+{
+    if (!displayFrame_ || interval_ <= std::chrono::nanoseconds::zero())
+        return now + beat();
+    // The display's frames come at its latest one and whole refreshes
+    // after: the next one whose frame may still be taken.
+    const std::chrono::nanoseconds lead = lead_;
+    const auto since = now + lead - *displayFrame_;
+    auto refreshes = since / interval_;
+    if (since < std::chrono::nanoseconds::zero() && since % interval_ != std::chrono::nanoseconds::zero())
+        --refreshes;
+    return *displayFrame_ + (refreshes + 1) * interval_ - lead;
+}
+
 void FrameClock::frame(time_point now)
 {
     show(Showing::OnFrame);
     face_.serve();
+    // Where the display's frames are seen, the next is taken from the
+    // latest one, which serving may have brought.
+    if (displayFrame_) {
+        takeTiming();
+        nextFrame_ = nextBeat(faceClock().now());
+        return;
+    }
     // A fixed beat, not an interval restarted after each present, so that
     // the time a present takes does not slow the rate down; a beat missed
     // altogether (a long stretch of drawing) starts a new one.

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace rt {
 
@@ -48,6 +49,13 @@ protected:
 //   while a handler runs it waits for the next present;
 // - drawing and changes outside a handler are left to the window system's
 //   next paint.
+// - where the face sees the display's frames (FrameTiming::lastFrame), the
+//   frames fall on the display's, taken afresh from the face at every
+//   frame: drawing that runs on is shown at the first shape after each of
+//   them, and a wait wakes for one a quarter of a refresh before it (the
+//   face wakes it at the display's frame, which may come a little early),
+//   so that each present is on the screen at that frame and none shares
+//   one with another;
 // It shows through the function it is given, which hands each form's
 // changes (the picture's rectangle, the controls' new state) to its view.
 //
@@ -97,6 +105,9 @@ private:
     void show(Showing how);
     // The time from one frame to the next.
     std::chrono::nanoseconds beat() const;
+    // The time of the first frame after `now`.
+    time_point nextBeat(time_point now) const;
+    void takeTiming();
 
     Face& face_;
     Show show_;
@@ -104,6 +115,11 @@ private:
     time_point nextFrame_;
     std::chrono::nanoseconds interval_ {};
     bool throttled_ = false;
+    // The display's latest frame, where the face sees them; how long before
+    // the display's frame a wait takes the clock's (nextFrame_ is that
+    // moment; drawing takes it at nextFrame_ + lead_, the display's).
+    std::optional<time_point> displayFrame_;
+    std::chrono::nanoseconds lead_ {};
     bool firstShape_ = false;
     // Shapes between two reads of the clock, and how many are left.
     int stride_ = 1;

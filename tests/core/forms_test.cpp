@@ -455,6 +455,67 @@ void aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCou
     }
 }
 
+void whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem()
+{
+    // Displays of 60, 90, 120 and 144 frames a second whose frames the face
+    // sees come, 3 ms out of step with the handler's start; the face learns
+    // of each as it is served. A handler draws quick shapes, then waits
+    // through three refreshes, then draws again: one frame of the clock for
+    // each of the display's, at the first shape after it while drawing runs
+    // on, a quarter of a refresh before it in the wait.
+    for (const int rate : { 60, 90, 120, 144 }) {
+        Fixture f;
+        const rt::Clock::duration interval = std::chrono::nanoseconds(1'000'000'000 / rate);
+        const rt::Clock::time_point origin = f.face.time.at - 3ms;
+        const auto latestFrame = [&] { return origin + ((f.face.time.at - origin) / interval) * interval; };
+        f.face.timing = { interval, false, latestFrame() };
+        f.face.onServe = [&] { f.face.timing.lastFrame = latestFrame(); };
+        f.face.time.readCost = 1us;
+        CostlyShapes shapes(f, 50us);
+        f.form.setSurface(&shapes);
+        f.form.ScaleMode(rt::ScalePixels);
+        rt::Clock::time_point end;
+        f.form.on(rt::Event::Click, "cmdA", [&] {
+            for (int part = 0; part < 2; ++part) {
+                const rt::Clock::time_point start = f.face.time.at;
+                for (int i = 0; f.face.time.at - start < 100ms; ++i)
+                    f.form.Line(10, 10, 20, 20 + i % 50);
+                if (part == 0)
+                    f.dispatcher.frameClock().sleepUntil(f.face.time.at + 3 * interval);
+            }
+            end = f.face.time.at;
+        });
+        f.form.load();
+        f.form.click("cmdA");
+        const std::string what = std::to_string(rate) + " frames a second";
+        CHECK(!contains(f.face.log, std::string("error")) && end > origin, "%s: the handler did not end", what.c_str());
+        // The window system is served at the first shape (presented at
+        // once), then at every frame, drawn or not: once for each display
+        // frame, within a shape and a reading of the clock after it, or a
+        // quarter of a refresh before it in the wait (or as it starts, with a
+        // frame due).
+        const auto& served = f.face.servedAt;
+        CHECK(served.size() >= 3 && !f.face.presents.empty() && f.face.presents.front().atOnce,
+            "%s: served %zu times", what.c_str(), served.size());
+        if (served.size() < 3)
+            continue;
+        std::size_t frames = 0, inWait = 0;
+        for (rt::Clock::time_point t = origin + interval; t <= end; t += interval)
+            frames += t > served.front() + interval / 4;
+        for (std::size_t k = 1; k < served.size(); ++k) {
+            const rt::Clock::duration after = (served[k] - origin + interval / 4) % interval - interval / 4;
+            const bool onFrame = after >= 0ns && after < 60us, waiting = after >= -interval / 4 && after < 0ns;
+            inWait += waiting;
+            CHECK(onFrame || waiting, "%s: frame %zu came %.3f ms after the display's", what.c_str(), k, ms(after));
+        }
+        CHECK(served.size() - 1 == frames, "%s: served %zu times at %zu display frames", what.c_str(), served.size() - 1,
+            frames);
+        // Three, and one more where the wait began within a quarter refresh
+        // of a display frame.
+        CHECK(inWait == 3 || inWait == 4, "%s: %zu frames in a wait of three refreshes", what.c_str(), inWait);
+    }
+}
+
 } // namespace
 
 // The kept picture: the band the window's picture covers, widened to its
@@ -527,6 +588,8 @@ int main()
             aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame },
         { "frames keep their beat when quick shapes give way to slow ones",
             framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
+        { "where the face sees the display's frames, the clock's fall on them",
+            whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem },
         { "a control changed during a handler reaches the view with the next frame",
             aControlChangedDuringAHandlerReachesTheViewWithTheNextFrame },
         { "a frame whose time came during a pause comes before the next shape",

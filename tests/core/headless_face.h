@@ -98,7 +98,7 @@ public:
     void busyChanged(bool busy) override { log.push_back(busy ? "busy" : "idle"); }
     void allUnloaded() override { log.push_back("all unloaded"); }
 
-    rt::FrameTiming timing { std::chrono::milliseconds(10), false };
+    rt::FrameTiming timing { std::chrono::milliseconds(10), false, std::nullopt };
     double ratio = 1;
     std::vector<std::string> log;
     std::vector<Present> presents;

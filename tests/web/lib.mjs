@@ -77,10 +77,12 @@ export async function launch(name, { minimumFontSize = 0, textZoom = 0, firefoxP
 // Opens the page in a new tab at a device pixel ratio, with no network at
 // all: any request that leaves the file is refused and recorded.
 // `variable` names the environment variable that holds the page's path.
-// `touch`: a phone's or tablet's screen, taking touches.
+// `touch`: a phone's or tablet's screen, taking touches. `prepare` is given
+// the new tab before the page loads.
 export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE',
-  touch = false } = {}) {
+  touch = false, prepare = null } = {}) {
   const page = await browser.newPage();
+  if (prepare) await prepare(page);
   await page.setViewport({ width, height, deviceScaleFactor: ratio, ...(touch ? { hasTouch: true, isMobile: true } : {}) });
   const requests = [];
   await page.setRequestInterception(true);

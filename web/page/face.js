@@ -482,6 +482,9 @@ var ondaroPage = (function () {
         status.textContent = '';
         // The first painted window, for whoever measures the page.
         requestAnimationFrame(function () { window.ondaroShownAt = performance.now(); });
+        // The display's rate, measured before the first run.
+        measuring = 60;
+        askFrame();
       }
     },
 
@@ -531,31 +534,38 @@ var ondaroPage = (function () {
         setTimeout(function () { if (ratioWaits && !holding) followRatio(); }, 0);
       }
     },
-    // Whether the browser is due a turn: its last one began a frame ago or
-    // more. Sooner, it has no frame to draw yet, and a yield would only
-    // wait for one (the turn a handler starts from, its input event's,
-    // counts as one).
-    turnDue: function () { return performance.now() - lastTurn >= frameInterval - 1; },
+    // Whether the browser is due a turn: its last one began most of a
+    // refresh ago. Sooner, it has no frame to draw yet, and a yield would
+    // only wait for one. The turn a handler starts from, its input event's,
+    // counts as one, and so does a display frame's callback that woke the
+    // program: what it presents there is drawn once it next waits, which a
+    // paced run does at once, with no turn of its own in between.
+    turnDue: function () { return performance.now() - lastTurn >= 0.75 * display.interval; },
+    // Lets the browser run what waits and comes back as soon as it has.
+    // Woken by a display frame, the program comes back once that frame is
+    // drawn; otherwise, when the display's next frame is due within half a
+    // refresh (or overdue), it first waits for that frame, so that what it
+    // presented is on the screen before it draws on: one present a frame.
     yieldToBrowser: function (wakeUp) {
       lastTurn = performance.now();
       yieldChannel.wake = wakeUp;
-      // A browser that has not drawn a frame for two frames' time draws
-      // one now: the program goes on once it is on the screen.
-      if (performance.now() - lastFrame > 34) {
-        // Whichever comes first: a browser that draws no frames for a
-        // while (a hidden or starved page) must not stop the program.
-        var sent = false;
-        var send = function () {
-          if (sent) return;
-          sent = true;
-          yieldChannel.port2.postMessage(0);
-        };
-        requestAnimationFrame(send);
-        setTimeout(send, 100);
-      } else {
+      if (inFrame || !frameDue()) {
         yieldChannel.port2.postMessage(0);
+        return;
       }
+      onFrameOrStarved(Infinity, function () { yieldChannel.port2.postMessage(0); });
     },
+    // The program's wait until `deadline`, on performance.now's time: it
+    // wakes at the display's first frame at or after it, in that frame's
+    // callback, since nothing it draws sooner reaches the screen sooner.
+    waitUntil: function (deadline, wakeUp) {
+      lastTurn = performance.now();
+      onFrameOrStarved(deadline, wakeUp);
+    },
+    // The display's refresh period, measured, and its latest frame, on
+    // performance.now's time (0: none seen yet), milliseconds.
+    frameInterval: function () { return display.interval; },
+    lastFrame: function () { return display.last; },
     showMessage: function (title, text, acknowledged) {
       var dialog = document.getElementById('message');
       dialog.querySelector('.message-title').textContent = title;
@@ -584,19 +594,101 @@ var ondaroPage = (function () {
     addressQuery: function () { return location.search.replace(/^\?/, ''); },
   };
 
-  // The last frame the browser drew, watched while a handler runs; when
-  // the browser's last turn began; the program's frames come one display
-  // refresh apart.
-  var lastFrame = 0, watching = false, lastTurn = 0, frameInterval = 1000 / 60;
+  // --- the display's frames -------------------------------------------------
+
+  // The display's rate is measured from the browser's animation frames, at
+  // whatever rate it shows them (60, 90, 120, 144 a second): its refresh
+  // period is the median of the latest gaps between frames, which leaves
+  // out a frame the browser skipped now and then. Frames are asked for
+  // while a handler runs or waits for one, and for a second after the page
+  // opens, so that the first run starts at the display's rate; at other
+  // times the page asks for none.
+  var display = { interval: 1000 / 60, last: 0, gaps: [], counted: false };
+  var mostGaps = 31;
+  var measuring = 0; // frames still to be watched after the window shows
+  var frameWaiters = []; // called at the next frame, with its time
+  var frameAsked = false;
+  var inFrame = false; // a display frame's callbacks are running
+  var lastTurn = 0; // when the browser's last turn began
+  // A page that is shown but gets no frame for this long (a browser that
+  // starves it) goes on without one, milliseconds.
+  var starvedAfter = 100;
+
+  function frameSeen(t) {
+    // The first frame after a stretch with none asked for starts no gap.
+    if (display.counted && t > display.last) {
+      display.gaps.push(t - display.last);
+      if (display.gaps.length > mostGaps) display.gaps.shift();
+      var sorted = display.gaps.slice().sort(function (a, b) { return a - b; });
+      display.interval = sorted[Math.floor(sorted.length / 2)];
+    }
+    display.last = t;
+    display.counted = true;
+  }
+
+  function askFrame() {
+    if (frameAsked) return;
+    frameAsked = true;
+    requestAnimationFrame(function (t) {
+      frameAsked = false;
+      frameSeen(t);
+      var waiters = frameWaiters;
+      frameWaiters = [];
+      inFrame = true;
+      lastTurn = performance.now();
+      try {
+        waiters.forEach(function (w) { w(t); });
+      } finally {
+        inFrame = false;
+      }
+      if (measuring > 0) measuring--;
+      if (holding || measuring > 0 || frameWaiters.length > 0) askFrame(); else display.counted = false;
+    });
+  }
+
   function watchFrames() {
     lastTurn = performance.now();
-    if (watching) return;
-    watching = true;
-    lastFrame = performance.now();
-    requestAnimationFrame(function frame() {
-      lastFrame = performance.now();
-      if (holding) requestAnimationFrame(frame); else watching = false;
-    });
+    askFrame();
+  }
+
+  // Whether the display's next frame is due within half a refresh, or
+  // overdue; with no frame seen lately, once two refreshes have passed.
+  function frameDue() {
+    var since = performance.now() - display.last;
+    return display.counted ? since >= display.interval / 2 : since >= 2 * display.interval;
+  }
+
+  // Calls `then` at the first display frame whose callback comes at or
+  // after `deadline` (Infinity: the next frame), in that callback. A page
+  // that is shown but gets no frames (a starved one) goes on on a timer; a
+  // hidden page, whose browser draws no frames, waits until it is shown
+  // again: a run stands still while nobody can see it. The steps it would
+  // have drawn meanwhile are not made up: the steady pace, woken that far
+  // behind its deadlines, counts them afresh from where the run stands.
+  function onFrameOrStarved(deadline, then) {
+    var done = false, timer = 0;
+    function finish() {
+      if (done) return;
+      done = true;
+      clearTimeout(timer);
+      then();
+    }
+    function frame() {
+      if (done) return;
+      if (deadline === Infinity || performance.now() >= deadline) finish(); else frameWaiters.push(frame);
+    }
+    function starved() {
+      if (done) return;
+      if (document.hidden || performance.now() < deadline) {
+        timer = setTimeout(starved, starvedAfter);
+        return;
+      }
+      finish();
+    }
+    frameWaiters.push(frame);
+    askFrame();
+    var left = deadline === Infinity ? 0 : Math.max(0, deadline - performance.now());
+    timer = setTimeout(starved, left + starvedAfter);
   }
 
   // A message posted to oneself comes back as soon as the browser has run
