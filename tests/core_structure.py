@@ -86,7 +86,7 @@ def main():
     callers = set()
     for path in files:
         text = path.read_text(encoding='utf-8')
-        for m in re.finditer(r'view_->(present|invalidate)\(', text):
+        for m in re.finditer(r'view_->(present\w*|invalidate)\(', text):
             start = text.rfind('\n}', 0, m.start())
             head = re.findall(r'^\S.*?(\w+::\w+)\(', text[start if start >= 0 else 0:m.start()], re.M)
             callers.add(f'{path.relative_to(root)}: {head[0] if head else "?"}')
