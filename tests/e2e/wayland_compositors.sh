@@ -37,7 +37,10 @@ start_compositor() {
         ;;
     esac
     e2e_helper $!
-    for ((i = 0; i < 100; i++)); do
+    # A loaded machine has it take seconds before it listens; it is waited
+    # for as long as it runs, up to a minute.
+    e2e_allow 60
+    for ((i = 0; i < 600; i++)); do
         [[ -S $XDG_RUNTIME_DIR/$socket ]] && return 0
         e2e_alive "${E2E_HELPER_PIDS[-1]}" || return 1
         sleep 0.1
@@ -61,6 +64,7 @@ for name in mutter kwin; do
     # few to judge is followed by four back to back (about 16 s); the
     # commits are judged from the first press on.
     for runs in 1 4; do
+        e2e_allow $((runs * 30))
         ONDARO_AUTOSTART_RUNS=$runs QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
             LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
             timeout 300 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
