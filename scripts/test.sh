@@ -111,8 +111,11 @@ fi
 
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The page's tests that run none of the desktop's code ran in the first build.
-ctest_options=(--label-exclude page_only)
+# The page is built alike for every build of the desktop (by emscripten,
+# without sanitizers), and its tests ran in the first build. What they run
+# of this build, the desktop's picture after a run and its layout table,
+# the widget tests run here too.
+ctest_options=(--label-exclude web)
 # Assertions on, and -O1, at which the sanitizers' checks cost a third of
 # the time they take unoptimised and still see every access.
 run_suite sanitizer "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DONDARO_SANITIZE=ON \
