@@ -911,15 +911,17 @@ e2e_wayland_frames() {
 # its commits to be judged against them.
 readonly E2E_MIN_WAYLAND_FRAMES=10
 
-# e2e_expect_wayland_frames WHAT LOG [MARK]: reads a client's own protocol
-# log (after MARK, when given) with wayland_frames.py and fails unless the
-# compositor showed at least E2E_MIN_WAYLAND_FRAMES frames of the window, at
-# most 2 % of the commits were made while a frame callback the client asked
-# for was outstanding, and at least 95 % of the compositor's frames got
-# exactly one commit. The bounds are against the compositor's own frames,
-# however few a loaded machine lets it show.
+# e2e_expect_wayland_frames WHAT LOG [MARK [RUNS]]: reads a client's own
+# protocol log (after MARK, when given) with wayland_frames.py and fails
+# unless the compositor showed at least E2E_MIN_WAYLAND_FRAMES frames of the
+# window, at most 2 % of the commits were made while a frame callback the
+# client asked for was outstanding, and at least 95 % of the compositor's
+# frames got exactly one commit. The bounds are against the compositor's own
+# frames, however few a loaded machine lets it show. A run's first shape is
+# shown at once: of RUNS runs (1 unless given) started each straight after
+# the one before, each after the first may add one such commit.
 e2e_expect_wayland_frames() {
-    local what=$1 frames commits early one shown
+    local what=$1 frames commits early one shown runs=${4:-1}
     frames=$(e2e_wayland_frames "$2" "${3:-}")
     e2e_log "$what: $(echo $frames)"
     commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames")
@@ -927,7 +929,7 @@ e2e_expect_wayland_frames() {
     commits=${commits:-0} early=${early:-0} shown=${shown:-0} one=${one:-0}
     ((shown >= E2E_MIN_WAYLAND_FRAMES)) \
         || e2e_fail "$what: the compositor showed only $shown frames of the window, where $E2E_MIN_WAYLAND_FRAMES are judged"
-    ((early * 100 <= commits * 2)) \
+    ((early * 100 <= commits * 2 + (runs - 1) * 100)) \
         || e2e_fail "$what: $early of $commits commits were made while a frame callback was outstanding"
     (($(echo "$one >= 0.95" | bc))) \
         || e2e_fail "$what: only a share of $one of the compositor's frames got exactly one commit"

@@ -74,7 +74,7 @@ for name in mutter kwin; do
         ((${shown:-0} >= E2E_MIN_WAYLAND_FRAMES)) && break
         e2e_log "$name showed ${shown:-0} frames of the window in $runs run(s)"
     done
-    e2e_expect_wayland_frames "$name" "$E2E_WORK/$name-client.log" "autostart: press"
+    e2e_expect_wayland_frames "$name" "$E2E_WORK/$name-client.log" "autostart: press" "$runs"
     tested=$((tested + 1))
 done
 ((tested > 0)) || e2e_skip "no other Wayland compositor runs here"
