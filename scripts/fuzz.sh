@@ -17,15 +17,17 @@ cmake -S "$root/fuzz" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_
 cmake --build "$build" --parallel "$(nproc)"
 
 mkdir -p "$build/artifacts"
-for name in "${harnesses[@]}"; do
-  bin=$build/fuzz_$name
-  kept=$root/fuzz/regressions/$name
+# fuzz_one NAME: replays the harness's kept cases, then fuzzes it; what it
+# says goes to NAME.summary.
+fuzz_one() {
+  local name=$1 bin=$build/fuzz_$1 kept=$root/fuzz/regressions/$1 runs
+  local -a cases
   mapfile -t cases < <(find "$kept" -type f 2>/dev/null | sort)
   if ((${#cases[@]} > 0)); then
     "$bin" "${cases[@]}" >"$build/$name-replay.log" 2>&1 || {
-      cat "$build/$name-replay.log" >&2
-      echo "FAIL: fuzz_$name fails on a kept case again" >&2
-      exit 1
+      cat "$build/$name-replay.log"
+      echo "FAIL: fuzz_$name fails on a kept case again"
+      return 1
     }
     echo "fuzz_$name: the ${#cases[@]} kept cases pass"
   fi
@@ -35,10 +37,29 @@ for name in "${harnesses[@]}"; do
   "$bin" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$build/artifacts/$name-" "$build/corpus/$name" ${cases:+"$kept"} \
     >"$build/$name.log" 2>&1 || {
-    tail -n 40 "$build/$name.log" >&2
-    echo "FAIL: fuzz_$name found a fault; the input is in $build/artifacts/" >&2
-    exit 1
+    tail -n 40 "$build/$name.log"
+    echo "FAIL: fuzz_$name found a fault; the input is in $build/artifacts/"
+    return 1
   }
   runs=$(sed -n 's/^Done \([0-9]*\) runs in \([0-9]*\) second.*/\1 runs in \2 s/p' "$build/$name.log")
   echo "fuzz_$name: ${runs:-? runs}, no fault"
+}
+
+# Each harness is one process: as many run at once as there are cores, each
+# for its whole time.
+declare -A pids=()
+for name in "${harnesses[@]}"; do
+  while (($(jobs -rp | wc -l) >= $(nproc))); do wait -n || true; done
+  fuzz_one "$name" >"$build/$name.summary" 2>&1 &
+  pids[$name]=$!
 done
+failed=0
+for name in "${harnesses[@]}"; do
+  if wait "${pids[$name]}"; then
+    cat "$build/$name.summary"
+  else
+    failed=1
+    cat "$build/$name.summary" >&2
+  fi
+done
+exit $failed

@@ -52,18 +52,44 @@ EOF
 
 # ctest_options: what narrows the second build's run.
 ctest_options=()
+# The end-to-end and page tests leave cores idle while they wait on the
+# windows they drive: the next stage's build runs meanwhile, in the
+# background at the lowest priority (SCHED_IDLE), which takes only what
+# the tests leave. prebuild DIR CMAKE-ARGS...: starts it, its output in
+# DIR.log; run_suite finishes that build in the foreground.
+declare -A prebuilding=()
+prebuild() {
+  local dir=$1
+  shift
+  mkdir -p "$(dirname "$dir")"
+  setsid chrt --idle 0 nice -n 19 bash -c 'cmake -S "$1" -B "$2" -G Ninja "${@:4}" && cmake --build "$2" --parallel "$3"' \
+    prebuild "$root" "$dir" "$jobs" "$@" >"$dir.log" 2>&1 &
+  prebuilding[$dir]=$!
+  # A run that stops early ends the build too (its own process group).
+  trap 'for pid in "${prebuilding[@]}"; do kill -- "-$pid"; done 2>/dev/null' EXIT
+}
+# after_build: a command run_suite runs once its build has passed.
+after_build=()
 # run_suite NAME DIR CMAKE-ARGS...: builds DIR and runs its tests, with the
 # verdicts of the build, the tests, the skips and the processes left.
 run_suite() {
   local name=$1 dir=$2 skipped left
   shift 2
   echo "== $name build"
+  if [[ -n ${prebuilding[$dir]:-} ]]; then
+    wait "${prebuilding[$dir]}"
+    echo "(built in the background while the tests before ran: $dir.log)"
+    cat "$dir.log"
+    unset "prebuilding[$dir]"
+  fi
   if ! { cmake -S "$root" -B "$dir" -G Ninja "$@" && cmake --build "$dir" --parallel "$jobs"; }; then
     verdict "$name build" failed
     verdict "$name tests" "not run" "the build failed"
     return 1
   fi
   verdict "$name build" passed
+  ((${#after_build[@]})) && "${after_build[@]}"
+  after_build=()
   echo "== $name tests"
   rm -f "$dir/junit.xml" "$dir/left-running"
   # Each test starts its own display or none, so they can run side by side.
@@ -92,6 +118,11 @@ run_suite() {
   fi
 }
 
+# Assertions on, and -O1, at which the sanitizers' checks cost a third of
+# the time they take unoptimised and still see every access.
+sanitizer_build=("$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DONDARO_SANITIZE=ON
+  -DONDARO_BENCHMARKS=OFF)
+after_build=(prebuild "${sanitizer_build[@]}")
 run_suite optimised "$root/build/test-release" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DONDARO_WERROR=ON
 
 # The package is installed system-wide to be tested, so only where that is
@@ -111,12 +142,12 @@ fi
 
 export ASAN_OPTIONS=abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# The page's tests that run none of the desktop's code ran in the first build.
-ctest_options=(--label-exclude page_only)
-# Assertions on, and -O1, at which the sanitizers' checks cost a third of
-# the time they take unoptimised and still see every access.
-run_suite sanitizer "$root/build/test-sanitize" -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" -DONDARO_SANITIZE=ON \
-  -DONDARO_BENCHMARKS=OFF
+# The page is built alike for every build of the desktop (by emscripten,
+# without sanitizers), and its tests ran in the first build. What they run
+# of this build, the desktop's picture after a run and its layout table,
+# the widget tests run here too.
+ctest_options=(--label-exclude web)
+run_suite sanitizer "${sanitizer_build[@]}"
 
 echo "== fuzzing"
 if "$root/scripts/fuzz.sh" "$root/build/fuzz"; then

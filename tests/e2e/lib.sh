@@ -912,22 +912,40 @@ e2e_vector_pixels() {
     convert "${ops[@]}" -format '%[fx:round(mean*w*h)]\n' info: 2>>"$E2E_WORK/convert.log"
 }
 
-# e2e_expect_wayland_frames WHAT LOG: reads a client's own protocol log
-# (WAYLAND_DEBUG=1) with wayland_frames.py, a run at 1 ms a step, and fails
-# unless it committed more than 100 times, at most 2 % of them while a frame
-# callback it asked for was outstanding, and exactly once for at least 95 %
-# of the compositor's frames.
+# e2e_wayland_frames LOG [MARK]: the figures of wayland_frames.py for a
+# client's own protocol log (WAYLAND_DEBUG=1), a run at 1 ms a step; with
+# MARK, only what follows the first line that holds it.
+e2e_wayland_frames() {
+    python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_frames.py" "$1" --step-ms 1 ${2:+--from-mark "$2"}
+}
+
+# The fewest frames of the window a compositor must show during a run for
+# its commits to be judged against them.
+readonly E2E_MIN_WAYLAND_FRAMES=10
+
+# e2e_expect_wayland_frames WHAT LOG [MARK [RUNS]]: reads a client's own
+# protocol log (after MARK, when given) with wayland_frames.py and fails
+# unless the compositor showed at least E2E_MIN_WAYLAND_FRAMES frames of the
+# window, at most 2 % of the commits were made while a frame callback the
+# client asked for was outstanding, and at least 95 % of the compositor's
+# frames got exactly one commit. The bounds are against the compositor's own
+# frames, however few a loaded machine lets it show. A run's first shape is
+# shown at once: of RUNS runs (1 unless given) started each straight after
+# the one before, each after the first may add one such commit.
 e2e_expect_wayland_frames() {
-    local what=$1 frames commits early one
-    frames=$(python3 "$(dirname "${BASH_SOURCE[0]}")/wayland_frames.py" "$2" --step-ms 1)
+    local what=$1 frames commits early one shown runs=${4:-1}
+    frames=$(e2e_wayland_frames "$2" "${3:-}")
     e2e_log "$what: $(echo $frames)"
-    commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames") one=$(e2e_value one_per_frame "$frames")
-    ((commits >= 10)) || e2e_fail "$what: only $commits commits in the client's log"
-    ((early * 100 <= commits * 2)) \
+    commits=$(e2e_value commits "$frames") early=$(e2e_value early "$frames")
+    shown=$(e2e_value frames "$frames") one=$(e2e_value one_per_frame "$frames")
+    commits=${commits:-0} early=${early:-0} shown=${shown:-0} one=${one:-0}
+    ((shown >= E2E_MIN_WAYLAND_FRAMES)) \
+        || e2e_fail "$what: the compositor showed only $shown frames of the window, where $E2E_MIN_WAYLAND_FRAMES are judged"
+    ((early * 100 <= commits * 2 + (runs - 1) * 100)) \
         || e2e_fail "$what: $early of $commits commits were made while a frame callback was outstanding"
     (($(echo "$one >= 0.95" | bc))) \
         || e2e_fail "$what: only a share of $one of the compositor's frames got exactly one commit"
-    e2e_pass "$what: $commits commits, $early while a frame callback was outstanding, one commit for a share of $one of the compositor's frames"
+    e2e_pass "$what: $commits commits in $shown of the compositor's frames, $early while a frame callback was outstanding, one commit for a share of $one of them"
 }
 
 # e2e_expect_pings_answered WHEN LIMIT_MS: sends the window manager's ping

@@ -3,7 +3,8 @@
 
 // The program with one press of Start made by itself once its window has
 // been exposed for a third of a second, and an end once that run is over:
-// for compositors that take no input from the tests.
+// for compositors that take no input from the tests. ONDARO_AUTOSTART_RUNS
+// asks for that many runs, one after the other, before the end.
 #include "app/command_line.h"
 #include "app/program.h"
 #include "core/forms/form.h"
@@ -14,6 +15,7 @@
 #include <QWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,12 @@ int main(int argc, char** argv)
     }
     rt::Application app(argc, argv, ondaro::identity());
     auto form = ondaro::createFrmOndaro(app.dispatcher(), command.pace);
+    const char* runsText = std::getenv("ONDARO_AUTOSTART_RUNS");
+    const int runs = runsText ? std::atoi(runsText) : 1;
+    if (runs < 1 || runs > 100) {
+        std::fputs("ondaro_autostart: ONDARO_AUTOSTART_RUNS is not a number from 1 to 100\n", stderr);
+        return 2;
+    }
     QTimer poll;
     int exposedFor = 0;
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -35,7 +43,8 @@ int main(int argc, char** argv)
             return;
         poll.stop();
         std::fprintf(stderr, "autostart: press\n");
-        form->click("ComSinusovka");
+        for (int run = 0; run < runs; ++run)
+            form->click("ComSinusovka");
         std::fprintf(stderr, "autostart: run over\n");
         form->click("cmdKonec");
     });

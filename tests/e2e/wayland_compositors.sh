@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 
 # Frames on other compositors than weston, where they run here: the program,
-# pressing Start by itself (ondaro_autostart) at a steady 1 ms a step, commits
+# pressing Start by itself (ondaro_autostart) at a steady 1 ms a step (more
+# runs, where the compositor shows too few frames of one), commits
 # once for each frame the compositor shows and never while a frame callback
 # it asked for is outstanding, read from its own protocol log. mutter runs
 # headless with a virtual monitor. (kwin_wayland needs capabilities a root
@@ -24,7 +25,10 @@ start_compositor() {
     mkdir -p -m 700 "$XDG_RUNTIME_DIR"
     case $name in
     mutter)
-        setsid dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 \
+        # It draws with llvmpipe. With llvmpipe's render threads, a loaded
+        # machine held its frames back for seconds at a time; drawn in
+        # mutter's own thread, they kept coming far more steadily.
+        LP_NUM_THREADS=0 setsid dbus-run-session -- mutter --headless --wayland --no-x11 --virtual-monitor 1024x768 \
             --wayland-display="$socket" </dev/null >"$E2E_WORK/$name.log" 2>&1 &
         ;;
     kwin)
@@ -33,7 +37,10 @@ start_compositor() {
         ;;
     esac
     e2e_helper $!
-    for ((i = 0; i < 100; i++)); do
+    # A loaded machine has it take seconds before it listens; it is waited
+    # for as long as it runs, up to a minute.
+    e2e_allow 60
+    for ((i = 0; i < 600; i++)); do
         [[ -S $XDG_RUNTIME_DIR/$socket ]] && return 0
         e2e_alive "${E2E_HELPER_PIDS[-1]}" || return 1
         sleep 0.1
@@ -52,12 +59,22 @@ for name in mutter kwin; do
         continue
     fi
     unset DISPLAY
-    QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
-        LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
-        timeout 120 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
-    status=$?
-    ((status == 0)) || e2e_fail "$name: the program ended with status $status"
-    e2e_expect_wayland_frames "$name" "$E2E_WORK/$name-client.log"
+    # How many frames a run spans is the compositor's to decide: a starved
+    # one shows a few a second, or none for seconds. A run that spans too
+    # few to judge is followed by four back to back (about 16 s); the
+    # commits are judged from the first press on.
+    for runs in 1 4; do
+        e2e_allow $((runs * 30))
+        ONDARO_AUTOSTART_RUNS=$runs QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
+            LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
+            timeout 300 "$E2E_BIN" --steady-pace=1ms </dev/null >"$E2E_WORK/$name-client.log" 2>&1
+        status=$?
+        ((status == 0)) || e2e_fail "$name: the program ended with status $status"
+        shown=$(e2e_value frames "$(e2e_wayland_frames "$E2E_WORK/$name-client.log" "autostart: press")")
+        ((${shown:-0} >= E2E_MIN_WAYLAND_FRAMES)) && break
+        e2e_log "$name showed ${shown:-0} frames of the window in $runs run(s)"
+    done
+    e2e_expect_wayland_frames "$name" "$E2E_WORK/$name-client.log" "autostart: press" "$runs"
     tested=$((tested + 1))
 done
 ((tested > 0)) || e2e_skip "no other Wayland compositor runs here"

@@ -82,6 +82,9 @@ export async function launch(name, { minimumFontSize = 0, textZoom = 0, firefoxP
 export async function openPage(browser, { query = '', ratio = 1, width = 1000, height = 800, variable = 'ONDARO_PAGE',
   touch = false, prepare = null } = {}) {
   const page = await browser.newPage();
+  // The tab in front: Firefox shows only the selected tab, and a page it
+  // hides gets no animation frames and timers at most once a second.
+  await page.bringToFront();
   if (prepare) await prepare(page);
   await page.setViewport({ width, height, deviceScaleFactor: ratio, ...(touch ? { hasTouch: true, isMobile: true } : {}) });
   const requests = [];
@@ -98,6 +101,9 @@ export async function openPage(browser, { query = '', ratio = 1, width = 1000, h
   const errors = [];
   page.on('pageerror', (e) => errors.push(String(e)));
   await page.goto(pageUrl(query, variable), { waitUntil: 'load' });
+  // Polled on a timer, which a hidden page still runs.
+  await page.waitForFunction(() => document.visibilityState === 'visible', { timeout: 60000, polling: 100 })
+    .catch(() => { throw new Error('the page stayed hidden: its browser shows another tab'); });
   return { page, requests, errors };
 }
 

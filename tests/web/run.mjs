@@ -9,6 +9,8 @@ export async function runEnded(page, timeout = 300000) {
   await page.waitForFunction(() => !document.body.classList.contains('running'), { timeout, polling: 50 });
 }
 
+// Polled on a timer, not on the browser's frames: a page that draws none
+// for a while (a loaded machine, a hidden page) is still looked at.
 export async function runStarted(page, timeout = 60000) {
-  await page.waitForFunction(() => document.body.classList.contains('running'), { timeout, polling: 'raf' });
+  await page.waitForFunction(() => document.body.classList.contains('running'), { timeout, polling: 50 });
 }
