@@ -624,6 +624,22 @@ e2e_expect_table() {
     done <<<"$rows"
 }
 
+# e2e_table_holds FILE TABLE: true when every row of TABLE (as for
+# e2e_expect_table) holds in FILE; says nothing.
+e2e_table_holds() {
+    local rows counts i kind x y w h min max what
+    rows=$(grep -v -e '^ *$' -e '^ *#' <<<"$2")
+    mapfile -t counts < <(awk '{print $1, $2, $3, $4, $5}' <<<"$rows" | e2e_counts "$1")
+    i=0
+    while read -r kind x y w h min max what; do
+        [[ -n ${counts[$i]:-} ]] || return 1
+        ((counts[i] < min)) && return 1
+        [[ $max != - ]] && ((counts[i] > max)) && return 1
+        i=$((i + 1))
+    done <<<"$rows"
+    return 0
+}
+
 # e2e_expect_count KIND FILE X Y W H MIN MAX WHAT: one such check.
 e2e_expect_count() { e2e_expect_table "$2" "$1 $3 $4 $5 $6 $7 $8 $9"; }
 
@@ -678,8 +694,11 @@ nongrey 390 147  30  5   5  20  the level dotted line runs on outside the vector
 
 # e2e_expect_finished_picture FILE: checks the picture of a finished run,
 # the letters included.
-e2e_expect_finished_picture() {
-    e2e_expect_table "$1" "$E2E_FINISHED_PICTURE
+e2e_expect_finished_picture() { e2e_expect_table "$1" "$(e2e_finished_table)"; }
+
+# e2e_finished_table: the table of a finished run's picture.
+e2e_finished_table() {
+    echo "$E2E_FINISHED_PICTURE
 $(e2e_letter_rows 3 - "is shown after the run")"
 }
 
