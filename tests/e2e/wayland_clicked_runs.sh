@@ -119,7 +119,7 @@ expect_busy_cursor() {
 
 # clicked_runs COMPOSITOR: the starts and their runs, the compositor running.
 clicked_runs() {
-    local compositor=$1 start run pressed before commits frames see_cursor=0
+    local compositor=$1 start run pressed before commits frames waited see_cursor=0
     [[ $compositor == weston ]] && see_cursor=1
     for ((start = 1; start <= STARTS; start++)); do
         from=1
@@ -149,9 +149,20 @@ clicked_runs() {
             fi
             log_quiet 1.5 120
             e2e_alive "$E2E_PROGRAM_PID" || died "$compositor, start $start, run $run"
-            # A run commits a frame after frame; a click that missed Start, none.
-            commits=$(tail -n +"$((before + 1))" "$E2E_WORK/program.log" | grep -c -- '-> wl_surface@[0-9]*\.commit()')
-            ((commits >= 10)) || e2e_fail "$compositor, start $start, run $run: only $commits commits: did the click reach Start?"
+            # A run commits a frame after frame; a click that missed Start,
+            # none. A loaded machine can hold a run back for longer than the
+            # quiet taken for its end: a run seen to have begun is waited
+            # for until it has made its commits and gone quiet again.
+            e2e_allow 120
+            waited=$(e2e_now)
+            while commits=$(tail -n +"$((before + 1))" "$E2E_WORK/program.log" | grep -c -- '-> wl_surface@[0-9]*\.commit()')
+                ((commits < 10)); do
+                (($(echo "$(e2e_since "$waited") > 60" | bc))) \
+                    && e2e_fail "$compositor, start $start, run $run: only $commits commits in 60 s: did the click reach Start?"
+                e2e_alive "$E2E_PROGRAM_PID" || died "$compositor, start $start, run $run"
+                sleep 0.2
+            done
+            log_quiet 1.5 120
             if ((run == 1 && see_cursor)); then
                 cursor_area after || died "$compositor, start $start, after its first run"
                 (($(differing "$E2E_WORK/idle-cursor.ppm" "$E2E_WORK/after-cursor.ppm") <= 20)) \
