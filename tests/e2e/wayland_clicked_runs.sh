@@ -136,6 +136,18 @@ clicked_runs() {
         done
         log_quiet 1 30
         if ((see_cursor)); then
+            # kiosk-shell shows the window centred at the size it has, then
+            # full screen once the client has taken the output's size: a
+            # slow client is clicked only once it fills the output.
+            e2e_allow 60
+            waited=$(e2e_now)
+            until [[ $(convert "$(e2e_capture placed)" -crop ${OUTPUT_W}x${OUTPUT_H}+0+0 +repage -bordercolor black -border 1 \
+                -format '%@' info:) == "${OUTPUT_W}x${OUTPUT_H}+1+1" ]]; do
+                e2e_alive "$E2E_PROGRAM_PID" || died "$compositor, start $start, before its window filled the output"
+                (($(echo "$(e2e_since "$waited") > 60" | bc))) \
+                    && e2e_fail "$compositor, start $start: the window did not fill weston's output within 60 s"
+                sleep 0.2
+            done
             "${compositor}_point_at" "${QUIET[@]}"
             sleep 0.3
             cursor_area idle || died "$compositor, start $start, before its first run"
