@@ -34,6 +34,10 @@ export function pageUrl(query = '', variable = 'ONDARO_PAGE') {
 // Firefox's zoom of text alone, in per cent; `firefoxPrefs`: more of
 // Firefox's preferences; `firefoxDisplay`: an X display to show Firefox
 // on, not headless.
+// How many times a browser is started before its failure to start fails the
+// test.
+const LaunchTries = 3;
+
 export async function launch(name, { minimumFontSize = 0, textZoom = 0, firefoxPrefs = {}, firefoxDisplay = null } = {}) {
   const chosen = browsers[name];
   if (!fs.existsSync(chosen.executablePath)) {
@@ -57,15 +61,32 @@ export async function launch(name, { minimumFontSize = 0, textZoom = 0, firefoxP
   if (minimumFontSize && name === 'firefox') prefs['font.minimum-size.x-western'] = minimumFontSize;
   // The system's text scale, taken as a zoom of text alone.
   if (textZoom && name === 'firefox') Object.assign(prefs, { 'ui.textScaleFactor': textZoom, 'browser.display.os-zoom-behavior': 2 });
-  const browser = await puppeteer.launch({
-    ...chosen,
-    ...(name === 'firefox' && firefoxDisplay
-      ? { headless: false, env: { ...process.env, DISPLAY: firefoxDisplay } } : { headless: true }),
-    args,
-    userDataDir: profile,
-    ...(name === 'firefox' ? { extraPrefsFirefox: prefs } : {}),
-    protocolTimeout: 600000,
-  });
+  // A browser that fails to start (seen once with every core busy: Firefox
+  // closed its connection while its session was being made) says nothing
+  // about the page: it is started again, up to LaunchTries times in all.
+  let browser;
+  for (let tried = 1; ; tried++) {
+    try {
+      browser = await puppeteer.launch({
+        ...chosen,
+        ...(name === 'firefox' && firefoxDisplay
+          ? { headless: false, env: { ...process.env, DISPLAY: firefoxDisplay } } : { headless: true }),
+        args,
+        userDataDir: profile,
+        ...(name === 'firefox' ? { extraPrefsFirefox: prefs } : {}),
+        protocolTimeout: 600000,
+      });
+      break;
+    } catch (error) {
+      if (tried >= LaunchTries) {
+        fs.rmSync(profile, { recursive: true, force: true });
+        throw error;
+      }
+      console.log(`${name} did not start (${String(error.message).split('\n')[0]}); starting it again`);
+      // The locks a browser that died leaves in its profile.
+      for (const lock of ['lock', '.parentlock', 'SingletonLock']) fs.rmSync(path.join(profile, lock), { force: true });
+    }
+  }
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
