@@ -148,21 +148,22 @@ async function choose(page, item) {
   await page.click(`#${item}`);
 }
 
-// The next PNG the browser downloads into `folder`, once whole; removed,
-// so that the next is ondaro.png again.
+// The next PNG the browser downloads into `folder`, ondaro.png, once whole;
+// removed, so that the next is ondaro.png again. Firefox writes a download
+// under a name of its own (such as zyOQ6llX.png) and renames it when it is
+// whole, so another name is only a fault if it is all that is left.
 async function downloaded(folder) {
+  let names = [];
   for (let waited = 0; waited < 120000; waited += 50) {
-    const names = fs.readdirSync(folder);
-    const done = names.find((n) => n.endsWith('.png'));
-    if (done && !names.some((n) => /\.(part|crdownload)$/.test(n))) {
-      const data = fs.readFileSync(path.join(folder, done));
-      fs.rmSync(path.join(folder, done));
-      check(done === 'ondaro.png', `downloaded as ${done}`);
+    names = fs.readdirSync(folder);
+    if (names.includes('ondaro.png') && !names.some((n) => /\.(part|crdownload)$/.test(n))) {
+      const data = fs.readFileSync(path.join(folder, 'ondaro.png'));
+      fs.rmSync(path.join(folder, 'ondaro.png'));
       return data;
     }
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
-  throw new Error(`no PNG was downloaded into ${folder}`);
+  throw new Error(`no ondaro.png was downloaded into ${folder} in 120 s; it holds: ${names.join(', ') || 'nothing'}`);
 }
 
 async function clipboardPng(page) {
