@@ -119,7 +119,7 @@ expect_busy_cursor() {
 
 # clicked_runs COMPOSITOR: the starts and their runs, the compositor running.
 clicked_runs() {
-    local compositor=$1 start run pressed before commits frames waited see_cursor=0
+    local compositor=$1 start run pressed before commits frames waited seen see_cursor=0
     [[ $compositor == weston ]] && see_cursor=1
     for ((start = 1; start <= STARTS; start++)); do
         from=1
@@ -148,8 +148,23 @@ clicked_runs() {
                     && e2e_fail "$compositor, start $start: the window did not fill weston's output within 60 s"
                 sleep 0.2
             done
-            "${compositor}_point_at" "${QUIET[@]}"
-            sleep 0.3
+            # weston has been seen to keep, under load, where it first
+            # placed the window for the pointer, 390 x 24 pixels off where
+            # it shows it, so that a click misses Start: the pointer is
+            # moved out and back until the window is told the place meant.
+            e2e_allow 60
+            waited=$(e2e_now)
+            while :; do
+                xdotool mousemove 1000 760
+                sleep 0.2
+                "${compositor}_point_at" "${QUIET[@]}"
+                sleep 0.3
+                seen=$(grep -oE 'wl_pointer@[0-9]+\.(enter\([0-9]+, wl_surface@[0-9]+, |motion\([0-9]+, )[0-9.]+, [0-9.]+' <(this_start) \
+                    | tail -n1 | grep -oE '[0-9.]+, [0-9.]+$')
+                [[ $seen == "${QUIET[0]}.00000000, ${QUIET[1]}.00000000" ]] && break
+                (($(echo "$(e2e_since "$waited") > 60" | bc))) \
+                    && e2e_fail "$compositor, start $start: the pointer pointed at (${QUIET[*]}) reaches the window at (${seen:-nowhere})"
+            done
             cursor_area idle || died "$compositor, start $start, before its first run"
         fi
         for ((run = 1; run <= RUNS; run++)); do
