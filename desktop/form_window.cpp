@@ -41,20 +41,6 @@ namespace {
 
 QColor toQColor(Color c) { return QColor(redOf(c), greenOf(c), blueOf(c)); }
 
-// The text a widget shows, if any.
-QString shownText(const QWidget* w)
-{
-    if (const auto* edit = qobject_cast<const QLineEdit*>(w))
-        return edit->text();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(w))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(w))
-        return label->text();
-    if (const auto* frame = qobject_cast<const QGroupBox*>(w))
-        return frame->title();
-    return {};
-}
-
 // The font a control's text is shown in: its own, or the default one.
 const FontChoice& fontOf(const Control& control)
 {

@@ -43,6 +43,10 @@ public:
     using QLineEdit::QLineEdit;
 };
 
+// The text a control's widget shows (a text box's, a button's or a label's
+// text, a frame's title); empty for any other widget.
+QString shownText(const QWidget* widget);
+
 // Makes screen readers meet the forms as they are seen: a window is a frame
 // named after the program (its title as a fallback) whose children are the
 // controls not hidden; a caption box is a label. Called once per program;

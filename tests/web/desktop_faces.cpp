@@ -15,13 +15,11 @@
 //
 //   QT_QPA_PLATFORM=offscreen ondaro_desktop_faces
 
+#include "desktop/widgets.h"
 #include "tests/support.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QGlyphRun>
-#include <QGroupBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QRawFont>
 #include <QTextLayout>
@@ -29,19 +27,6 @@
 #include <cstdio>
 
 namespace {
-
-QString textOf(const QWidget* w)
-{
-    if (const auto* e = qobject_cast<const QLineEdit*>(w))
-        return e->text();
-    if (const auto* b = qobject_cast<const QAbstractButton*>(w))
-        return b->text();
-    if (const auto* l = qobject_cast<const QLabel*>(w))
-        return l->text();
-    if (const auto* g = qobject_cast<const QGroupBox*>(w))
-        return g->title();
-    return {};
-}
 
 // The face Qt draws the character at `at` of `text` from, in `font`.
 QRawFont faceOf(const QString& text, qsizetype at, const QFont& font)
@@ -92,7 +77,7 @@ int main(int argc, char** argv)
     int failures = 0;
     const QList<QWidget*> widgets = ondaro.widget("LabReprezentace")->window()->findChildren<QWidget*>();
     for (const QWidget* w : widgets) {
-        const QString text = textOf(w);
+        const QString text = rt::shownText(w);
         if (w->objectName().isEmpty() || text.isEmpty())
             continue;
         // A text box the user can edit may come to hold a number.
