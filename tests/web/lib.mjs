@@ -90,7 +90,9 @@ export async function launch(name, { minimumFontSize = 0, textZoom = 0, firefoxP
   const close = browser.close.bind(browser);
   browser.close = async () => {
     await close();
-    fs.rmSync(profile, { recursive: true, force: true });
+    // Firefox may still be writing into its profile as it ends (its telemetry
+    // database): the removal is tried again on a folder not yet empty.
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   };
   return browser;
 }
