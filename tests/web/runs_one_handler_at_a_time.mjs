@@ -7,9 +7,11 @@
 // handled after the run, in the order they were made, none lost. The bounds
 // are what a loaded machine cannot break: the exact beat is the frame
 // clock's, tested on virtual time, and the rates are bench/web_bench.mjs's;
-// the figures are printed.
+// the figures are printed. A key held meanwhile goes to the control it was
+// pressed on, though the focus moves by other means before the run ends.
 import { check, inBrowsers, openPage, windowShown } from './lib.mjs';
 import { runEnded, runStarted } from './run.mjs';
+import { table } from './table.mjs';
 
 // 4001 steps of 30000 counts of 50 ns: a run of about 6 s and more, long
 // enough for a browser driven on a loaded machine to make its clicks while
@@ -113,6 +115,36 @@ await inBrowsers(['chromium', 'firefox'], async (browser) => {
     await page.waitForFunction(() => document.getElementById('window').hidden, { timeout: 30000 }).catch(() => {});
     const after = await state(page);
     check(after.ended && after.store === '30000', `after Exit: ended ${after.ended}, store "${after.store}"`);
+    await page.close();
+  }
+  // Keys held while the focus moves by other means (a screen reader, a
+  // click as the run ends): Home goes to the bar it was pressed on; Tab
+  // goes on from the control it was pressed on, and PageDown after it to
+  // where Tab took the focus.
+  {
+    const tabbed = table.controls.filter((c) => c.visible && !c.container && ['button', 'hscroll'].includes(c.kind))
+      .sort((a, b) => a.tabIndex - b.tabIndex).map((c) => c.name);
+    const beforeBar = tabbed[(tabbed.indexOf('HScroll1') + tabbed.length - 1) % tabbed.length];
+    const { page } = await openPage(browser, { query });
+    const focus = (id) => page.evaluate((id) => document.getElementById(id).focus(), id);
+    await windowShown(page);
+    await slowest(page);
+    await page.click('#ComSinusovka');
+    await runStarted(page);
+    await focus('HScroll1');
+    await page.keyboard.press('Home');
+    await focus(beforeBar);
+    await page.keyboard.press('Tab');
+    await page.keyboard.press('PageDown');
+    await focus('ComSinusovka');
+    check((await state(page)).running, 'the run ended before the input was made: make it longer');
+    await runEnded(page);
+    await page.waitForFunction(() => document.getElementById('nSpomaleni').value === '11', { timeout: 10000 })
+      .catch(() => {});
+    const after = await state(page);
+    const focused = await page.evaluate(() => document.activeElement.id);
+    check(after.store === '11' && after.value === 11 && focused === 'HScroll1',
+      `keys held as the focus moved: bar ${after.value}, store "${after.store}", focus on ${focused}`);
     await page.close();
   }
 });

@@ -12,6 +12,7 @@ var ondaroPage = (function () {
   var scrollBars = new Map(); // control name -> { value, min, max, small, large, element, thumb, trough }
   var holding = false; // a handler runs
   var held = []; // the user's actions made meanwhile, in order
+  var heldTab = false; // a Tab is among them
   var handing = false; // held actions are about to be handed over
   var replaying = false; // a held action is being handed over
   var status = document.getElementById('status');
@@ -141,6 +142,7 @@ var ondaroPage = (function () {
     setTimeout(function next() {
       replaying = true;
       while (!holding && held.length > 0) held.shift()();
+      if (held.length === 0) heldTab = false;
       replaying = false;
       handing = false;
       if (!holding && held.length > 0) handOver();
@@ -698,6 +700,9 @@ var ondaroPage = (function () {
 
   // Input while a handler runs: keys are held for the control that has the
   // focus and replayed in order; clicks are held by the elements themselves.
+  // A key goes to the control it was pressed on, even when the focus has
+  // moved since by other means (a click as the run ends, a screen reader);
+  // keys pressed after a held Tab go where the replayed Tab takes the focus.
   function holdingKeys() { return !replaying && (holding || held.length > 0 || handing); }
   document.addEventListener('keyup', function (e) {
     if (holdingKeys() && !document.getElementById('message').open) { e.preventDefault(); e.stopPropagation(); }
@@ -707,7 +712,8 @@ var ondaroPage = (function () {
     if (document.getElementById('message').open) return;
     e.preventDefault();
     e.stopPropagation();
-    var key = e.key, shift = e.shiftKey, target = document.activeElement;
+    var key = e.key, shift = e.shiftKey, target = heldTab ? null : document.activeElement;
+    if (key === 'Tab') heldTab = true;
     held.push(function () { replayKey(target, key, shift); });
   }, true);
   document.addEventListener('pointerdown', function (e) {
@@ -716,15 +722,15 @@ var ondaroPage = (function () {
   }, true);
 
   function replayKey(target, key, shift) {
+    var el = target || document.activeElement;
     if (key === 'Tab') {
       var all = Array.prototype.filter.call(client.querySelectorAll('button, input, [tabindex]'),
         function (el) { return el.offsetParent !== null; });
-      var at = all.indexOf(document.activeElement);
+      var at = all.indexOf(el);
       var next = all[(at + (shift ? all.length - 1 : 1)) % all.length] || all[0];
       if (next) next.focus();
       return;
     }
-    var el = document.activeElement || target;
     if (el instanceof HTMLButtonElement && (key === 'Enter' || key === ' ')) { el.click(); return; }
     el.dispatchEvent(new KeyboardEvent('keydown', { key: key, shiftKey: shift, bubbles: true }));
   }
