@@ -608,33 +608,30 @@ e2e_count() { e2e_counts "$2" <<<"$1 $3 $4 $5 $6"; }
 #   KIND X Y W H MIN MAX WHAT...
 # that MIN to MAX pixels of the rectangle are of KIND (MAX "-": no upper
 # bound). Empty rows and rows starting with # are skipped.
-e2e_expect_table() {
-    local file=$1 rows counts i kind x y w h min max what seen
-    rows=$(grep -v -e '^ *$' -e '^ *#' <<<"$2")
-    mapfile -t counts < <(awk '{print $1, $2, $3, $4, $5}' <<<"$rows" | e2e_counts "$file")
-    i=0
-    while read -r kind x y w h min max what; do
-        [[ -n ${counts[$i]:-} ]] || e2e_fail "cannot count pixels in $file"
-        seen="${counts[$i]} $kind pixels in ($x, $y, ${w}x$h) of $(basename "$file")"
-        if ((counts[i] < min)) || { [[ $max != - ]] && ((counts[i] > max)); }; then
-            e2e_fail "$what: $seen, expected $min to $max"
-        fi
-        e2e_pass "$what ($seen)"
-        i=$((i + 1))
-    done <<<"$rows"
-}
+e2e_expect_table() { e2e_check_table loud "$@"; }
 
 # e2e_table_holds FILE TABLE: true when every row of TABLE (as for
 # e2e_expect_table) holds in FILE; says nothing.
-e2e_table_holds() {
-    local rows counts i kind x y w h min max what
-    rows=$(grep -v -e '^ *$' -e '^ *#' <<<"$2")
-    mapfile -t counts < <(awk '{print $1, $2, $3, $4, $5}' <<<"$rows" | e2e_counts "$1")
+e2e_table_holds() { e2e_check_table quiet "$@"; }
+
+# e2e_check_table loud|quiet FILE TABLE: the two above. Loud passes or fails
+# the test at each row; quiet returns 1 at the first row that does not hold.
+e2e_check_table() {
+    local mode=$1 file=$2 rows counts i kind x y w h min max what seen
+    rows=$(grep -v -e '^ *$' -e '^ *#' <<<"$3")
+    mapfile -t counts < <(awk '{print $1, $2, $3, $4, $5}' <<<"$rows" | e2e_counts "$file")
     i=0
     while read -r kind x y w h min max what; do
-        [[ -n ${counts[$i]:-} ]] || return 1
-        ((counts[i] < min)) && return 1
-        [[ $max != - ]] && ((counts[i] > max)) && return 1
+        if [[ -z ${counts[$i]:-} ]]; then
+            [[ $mode == quiet ]] && return 1
+            e2e_fail "cannot count pixels in $file"
+        fi
+        seen="${counts[$i]} $kind pixels in ($x, $y, ${w}x$h) of $(basename "$file")"
+        if ((counts[i] < min)) || { [[ $max != - ]] && ((counts[i] > max)); }; then
+            [[ $mode == quiet ]] && return 1
+            e2e_fail "$what: $seen, expected $min to $max"
+        fi
+        [[ $mode == quiet ]] || e2e_pass "$what ($seen)"
         i=$((i + 1))
     done <<<"$rows"
     return 0
