@@ -9,9 +9,9 @@ The command runs as a child of this process, which is made a child
 subreaper (prctl PR_SET_CHILD_SUBREAPER): a process the command starts
 and then leaves behind, whose parent ends first, is adopted by this one
 rather than by PID 1. Once the command has ended, every process still
-here is one it left: each is listed with its name, its command line and
-the test that started it (ONDARO_TEST in its environment, where set),
-then ended (TERM, then KILL after 5 s), and the same for any it started
+here is one it left, unless it is ending already: each is listed with its
+name, its command line and the test that started it (ONDARO_TEST in its
+environment, where set), then ended (TERM, then KILL after 5 s), and the same for any it started
 in turn. Only processes descended from the command are ever touched.
 
 Exits with the command's status; --left FILE writes the number of
@@ -53,6 +53,17 @@ def describe(pid):
             test = entry.split(b'=', 1)[1].decode(errors='replace')
     name = read('comm').decode(errors='replace').strip()
     return f'{pid} {name} ({command[:160]})' + (f', started by {test}' if test else '')
+
+
+def still_running(pid):
+    """Whether the process runs on: one that is ending has already let go
+    of its memory, and with it of its command line, and soon ends on its
+    own (on a loaded machine that can take a while)."""
+    try:
+        with open(f'/proc/{pid}/cmdline', 'rb') as f:
+            return f.read() != b''
+    except OSError:
+        return False
 
 
 def collect_exited():
@@ -118,7 +129,11 @@ def main(argv):
     seen = set()
     while True:
         collect_exited()
-        left = [p for p in children() if p not in seen]
+        ending = time.monotonic() + GRACE_SECONDS
+        while time.monotonic() < ending and not all(still_running(p) for p in children()):
+            time.sleep(0.05)
+            collect_exited()
+        left = [p for p in children() if p not in seen and still_running(p)]
         if not left:
             break
         for pid in left:
