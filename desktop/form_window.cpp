@@ -4,7 +4,6 @@
 #include "desktop/form_window.h"
 
 #include "core/drawing/picture.h"
-#include "core/forms/canvas.h"
 #include "core/forms/form.h"
 #include "desktop/accessibility.h"
 #include "desktop/desktop_face.h"
@@ -107,9 +106,8 @@ bool FormWindow::event(QEvent* event)
     // wait too: the window asks for the next frame, and Qt repaints what is
     // due then, with the picture.
     if (event->type() == QEvent::UpdateRequest) {
-        auto* view = static_cast<DesktopView*>(form_.view());
         QWindow* handle = windowHandle();
-        if (view && handle && handle->isExposed() && view->face().holdsPresentsForFrames()
+        if (view_ && handle && handle->isExposed() && view_->face().holdsPresentsForFrames()
             && !std::exchange(atFrame_, false)) {
             handle->requestUpdate();
             return true;
@@ -145,12 +143,18 @@ void FormWindow::keyPressEvent(QKeyEvent* event)
 
 void FormWindow::paintEvent(QPaintEvent* event)
 {
-    // The paint only shows the picture; it never changes it. A picture that
-    // has not yet followed a change of device pixel ratio, or that memory
-    // kept from it, is drawn scaled.
-    const Picture& picture = form_.canvas().picture();
+    // The paint shows the picture the view was handed; it never changes it.
+    // A picture that has not yet followed a change of device pixel ratio, or
+    // that memory kept from it, is drawn scaled. Before the window is shown,
+    // and once its view is going, there is none: only the background.
+    const Picture* handed = view_ ? view_->picture() : nullptr;
+    if (!handed) {
+        QPainter(this).fillRect(event->rect(), palette().color(QPalette::Window));
+        return;
+    }
+    const Picture& picture = *handed;
     const Image& image = picture.image();
-    const WindowFit fit = view_ ? view_->fit() : WindowFit {};
+    const WindowFit fit = view_->fit();
     const double screen = devicePixelRatioF();
     // The picture's pixels a device pixel of the window (1 once it follows
     // the fit), and where its corner lies, on a whole device pixel.
@@ -408,8 +412,9 @@ void DesktopView::apply(const Control& control, Property property)
     }
 }
 
-void DesktopView::shown(bool shown)
+void DesktopView::shown(bool shown, const Picture& picture)
 {
+    picture_ = &picture;
     if (!shown) {
         window_->hide();
         return;
@@ -445,11 +450,13 @@ void DesktopView::fitToWindow()
 
 void DesktopView::followRatio()
 {
-    if (fit_.ratio == form_.canvas().picture().devicePixelRatio())
+    // Before the window is shown the picture is still at the ratio the view
+    // gave it when it was made.
+    if (!picture_ || fit_.ratio == picture_->devicePixelRatio())
         return;
     try {
         const AllocationMayFail mayFail;
-        form_.canvas().setDevicePixelRatio(fit_.ratio);
+        form_.setDevicePixelRatio(fit_.ratio);
     } catch (const std::bad_alloc&) {
         // No memory for the picture at the new ratio: it stays at the ratio
         // it has, which the paint scales to the window.
@@ -530,8 +537,9 @@ void DesktopView::scaleControls()
         w->setGeometry(placeOf(toPixelRect(pixels)));
 }
 
-void DesktopView::present(const PixelRect& pixels, bool atOnce)
+void DesktopView::present(const Picture& picture, const PixelRect& pixels, bool atOnce)
 {
+    picture_ = &picture;
     if (!window_->isVisible() || pixels.empty())
         return;
     QWindow* handle = window_->windowHandle();
@@ -580,8 +588,9 @@ void DesktopView::showHeld(const PixelRect& pixels)
     window_->repaint(region);
 }
 
-void DesktopView::invalidate(const PixelRect& pixels)
+void DesktopView::invalidate(const Picture& picture, const PixelRect& pixels)
 {
+    picture_ = &picture;
     if (!pixels.empty())
         window_->update(windowRect(pixels));
 }

@@ -55,9 +55,9 @@ public:
     ~DesktopView() override;
 
     void changed(const Control& control, Property property) override;
-    void shown(bool shown) override;
-    void present(const PixelRect& pixels, bool atOnce) override;
-    void invalidate(const PixelRect& pixels) override;
+    void shown(bool shown, const Picture& picture) override;
+    void present(const Picture& picture, const PixelRect& pixels, bool atOnce) override;
+    void invalidate(const Picture& picture, const PixelRect& pixels) override;
     double devicePixelRatio() const override;
     std::uint32_t defaultForeColor() const override;
 
@@ -70,6 +70,9 @@ public:
     // own size): its controls, their fonts and its picture, whose device
     // pixel ratio is the fit's unless memory ran short for it.
     const WindowFit& fit() const { return fit_; }
+    // The picture the form last handed the view to show; nullptr before the
+    // window was first shown.
+    const Picture* picture() const { return picture_; }
     // Places a widget of the window that is no control at `pixels` of the
     // form, scaled with the controls from now on.
     void place(QWidget* widget, const QRect& pixels);
@@ -112,6 +115,7 @@ private:
     WindowFit fit_; // as the controls are placed
     std::map<QWidget*, QFont> builtFonts_; // the fonts set on widgets as they were built
     bool fontsKept_ = false;
+    const Picture* picture_ = nullptr;
     PixelRect held_; // presented, waiting for the compositor's next frame
     // Changes of controls waiting, with the picture, for that frame.
     std::vector<std::pair<const Control*, Property>> heldChanges_;

@@ -7,7 +7,8 @@
 - no include runs back up: a file and its header count as one unit, and the
   units' includes form no cycle;
 - the picture reaches a view through one function (a view's present and
-  invalidate are called from one place).
+  invalidate are called from one place), and the faces show what they are
+  handed: none reads the picture through the form's canvas.
 Prints the units by level, lowest first, so that the layers can be seen.
     core_structure.py [PROJECT-DIR]"""
 
@@ -93,6 +94,11 @@ def main():
     print('the picture reaches a view from: ' + '; '.join(sorted(callers)))
     if len(callers) != 1:
         faults.append(f'the picture reaches a view from {len(callers)} places, not one')
+
+    for face in ('desktop', 'web'):
+        for path in sorted((root / face).rglob('*')):
+            if path.suffix in ('.h', '.cpp') and re.search(r'\bcanvas\(\)', path.read_text(encoding='utf-8')):
+                faults.append(f"{path.relative_to(root)}: reads the picture through the form's canvas")
 
     for fault in faults:
         print(f'FAIL: {fault}')

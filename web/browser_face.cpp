@@ -8,7 +8,6 @@
 #include <emscripten.h>
 
 #include "core/drawing/picture.h"
-#include "core/forms/canvas.h"
 #include "core/forms/controls.h"
 #include "core/forms/form.h"
 
@@ -66,17 +65,18 @@ public:
     // the picture keeps its own, and the browser scales it.
     void followRatio()
     {
-        rt::Canvas& canvas = form_.canvas();
         const double ratio = devicePixelRatio();
-        if (ratio == canvas.picture().devicePixelRatio())
+        // Before the window is shown the picture is still at the ratio it
+        // was made at, which the canvas took.
+        if (!picture_ || ratio == picture_->devicePixelRatio())
             return;
         try {
-            canvas.setDevicePixelRatio(ratio);
+            form_.setDevicePixelRatio(ratio);
         } catch (const std::bad_alloc&) {
         }
-        const rt::Image& image = canvas.picture().image();
-        sizeCanvas(image.width(), image.height(), canvas.picture().devicePixelRatio());
-        present({ 0, 0, form_.width(), form_.height() }, true);
+        const rt::Image& image = picture_->image();
+        sizeCanvas(image.width(), image.height(), picture_->devicePixelRatio());
+        present(*picture_, { 0, 0, form_.width(), form_.height() }, true);
     }
 
     void changed(const rt::Control& control, rt::Property property) override
@@ -98,11 +98,14 @@ public:
         }
     }
 
-    void shown(bool shown) override
+    void shown(bool shown, const rt::Picture& picture) override
     {
+        picture_ = &picture;
         if (shown) {
-            // The canvas holds the whole picture before the window first shows.
-            present({ 0, 0, form_.width(), form_.height() }, true);
+            // The canvas holds the whole picture before the window first shows,
+            // at the ratio of now (it may have changed while Load ran).
+            followRatio();
+            present(picture, { 0, 0, form_.width(), form_.height() }, true);
         }
         showWindow(shown);
         if (!shown)
@@ -115,11 +118,11 @@ public:
         }
     }
 
-    void present(const rt::PixelRect& pixels, bool) override
+    void present(const rt::Picture& picture, const rt::PixelRect& pixels, bool) override
     {
-        const rt::Image& image = form_.canvas().picture().image();
-        const rt::PixelRect r
-            = rt::coveringPixels(pixels, form_.canvas().picture().devicePixelRatio()).intersected(image.rect());
+        picture_ = &picture;
+        const rt::Image& image = picture.image();
+        const rt::PixelRect r = rt::coveringPixels(pixels, picture.devicePixelRatio()).intersected(image.rect());
         if (r.empty())
             return;
         // The canvas takes bytes R, G, B, A: one little-endian word a pixel.
@@ -146,14 +149,14 @@ public:
     }
 
     // Each part apart: the canvas is handed only the pixels that changed.
-    void presentParts(const std::vector<rt::PixelRect>& parts, bool atOnce) override
+    void presentParts(const rt::Picture& picture, const std::vector<rt::PixelRect>& parts, bool atOnce) override
     {
         for (const rt::PixelRect& part : parts)
-            present(part, atOnce);
+            present(picture, part, atOnce);
     }
 
     // The browser paints what the canvas holds at its next frame anyway.
-    void invalidate(const rt::PixelRect& pixels) override { present(pixels, false); }
+    void invalidate(const rt::Picture& picture, const rt::PixelRect& pixels) override { present(picture, pixels, false); }
 
     // Device pixels a window pixel: the screen's ratio times the page's fit.
     double devicePixelRatio() const override
@@ -176,6 +179,7 @@ private:
     }
 
     rt::Form& form_;
+    const rt::Picture* picture_ = nullptr; // the one the form last handed over
     std::vector<std::uint32_t> rgba_;
 };
 

@@ -17,6 +17,7 @@ namespace rt {
 
 class Control;
 class Form;
+class Picture;
 
 // The properties of a control that handlers may change and a face shows.
 enum class Property { Text, Visible, Position, Value };
@@ -24,31 +25,35 @@ enum class Property { Text, Visible, Position, Value };
 // What a face shows of one form: its window, its controls and its picture.
 // The form tells it what changed when the frame clock says so: outside a
 // handler at once, during one with each present, the controls' changes
-// first; the face never changes the form itself, but hands the user's
-// actions to it (Form::click, changeValue, editText, requestClose).
+// first, and hands it the picture to show with each part that changed. The
+// view shows what it is handed and reads the pixels nowhere else; it never
+// changes the form itself, but hands the user's actions to it
+// (Form::click, changeValue, editText, requestClose) and the screen's
+// ratio (Form::setDevicePixelRatio).
 class FormView {
 public:
     virtual ~FormView() = default;
 
     virtual void changed(const Control& control, Property property) = 0;
-    // Load shows the window and gives the focus to the first control in tab
-    // order that can take it; Unload hides it.
-    virtual void shown(bool shown) = 0;
+    // Load shows the window with the picture as it stands, and gives the
+    // focus to the first control in tab order that can take it; Unload
+    // hides it.
+    virtual void shown(bool shown, const Picture& picture) = 0;
     // Shows this part of the picture (in pixels of the window) now, or, where
     // the face holds presents for the display's frames, on its next frame
     // unless `atOnce` (the first answer to a press is not held back).
-    virtual void present(const PixelRect& pixels, bool atOnce) = 0;
+    virtual void present(const Picture& picture, const PixelRect& pixels, bool atOnce) = 0;
     // The same for what changed in parts apart from each other: a view that
     // copies pixels copies those alone; by default, what holds them all.
-    virtual void presentParts(const std::vector<PixelRect>& parts, bool atOnce)
+    virtual void presentParts(const Picture& picture, const std::vector<PixelRect>& parts, bool atOnce)
     {
         PixelRect all;
         for (const PixelRect& part : parts)
             all = all.united(part);
-        present(all, atOnce);
+        present(picture, all, atOnce);
     }
     // Shows this part of the picture when the window system next paints.
-    virtual void invalidate(const PixelRect& pixels) = 0;
+    virtual void invalidate(const Picture& picture, const PixelRect& pixels) = 0;
     // Device pixels per pixel of the window, on the screen the window is on.
     virtual double devicePixelRatio() const = 0;
     // The platform's foreground colour of a window, the pen colour of shapes

@@ -133,7 +133,7 @@ void Form::load()
     raise(Event::Load, {});
     if (!loaded_) // Load may unload the form again
         return;
-    view_->shown(true);
+    view_->shown(true, canvas_->picture());
 }
 
 void Form::Unload()
@@ -141,7 +141,7 @@ void Form::Unload()
     if (!loaded_)
         return;
     loaded_ = false;
-    view_->shown(false);
+    view_->shown(false, canvas_->picture());
 }
 
 void Form::click(std::string_view name)
@@ -188,6 +188,8 @@ void Form::setForeColor(Color color) { canvas_->setForeColor(color); }
 
 void Form::setSurface(Surface* surface) { surface_ = surface ? surface : canvas_.get(); }
 
+void Form::setDevicePixelRatio(double ratio) { canvas_->setDevicePixelRatio(ratio); }
+
 double Form::toPixels(float length) const { return length * canvas_->scale(); }
 
 void Form::controlChanged(Control& control, Property property)
@@ -210,10 +212,10 @@ void Form::show(Showing how)
     if (how == Showing::WhenPainted || !view_ || !loaded_) {
         const PixelRect dirty = canvas_->takeDirty();
         if (view_ && how == Showing::WhenPainted)
-            view_->invalidate(dirty);
+            view_->invalidate(canvas_->picture(), dirty);
         return;
     }
-    view_->presentParts(canvas_->takeDirtyParts(), how == Showing::AtOnce);
+    view_->presentParts(canvas_->picture(), canvas_->takeDirtyParts(), how == Showing::AtOnce);
 }
 
 } // namespace rt

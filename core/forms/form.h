@@ -86,6 +86,11 @@ public:
 
     Canvas& canvas() { return *canvas_; }
     const Canvas& canvas() const { return *canvas_; }
+    // Draws the picture at another ratio of device pixels to window pixels
+    // from now on (the screen's ratio or the window's scale changed): what
+    // is drawn is resampled. When memory is short for it, std::bad_alloc,
+    // and the picture keeps the ratio it had.
+    void setDevicePixelRatio(double ratio);
     Surface& surface() { return *surface_; }
     // Sends drawing to `surface` instead of the canvas; nullptr restores it.
     void setSurface(Surface* surface);

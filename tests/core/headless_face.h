@@ -70,12 +70,12 @@ public:
             static const char* names[] = { "Text", "Visible", "Position", "Value" };
             face_.log.push_back(control.name() + " " + names[static_cast<int>(property)]);
         }
-        void shown(bool shown) override { face_.log.push_back(shown ? "shown" : "hidden"); }
-        void present(const rt::PixelRect& pixels, bool atOnce) override
+        void shown(bool shown, const rt::Picture&) override { face_.log.push_back(shown ? "shown" : "hidden"); }
+        void present(const rt::Picture&, const rt::PixelRect& pixels, bool atOnce) override
         {
             face_.presents.push_back({ pixels, atOnce, form_.dispatcher().busy(), face_.time.at });
         }
-        void invalidate(const rt::PixelRect& pixels) override { face_.invalidated.push_back(pixels); }
+        void invalidate(const rt::Picture&, const rt::PixelRect& pixels) override { face_.invalidated.push_back(pixels); }
         double devicePixelRatio() const override { return face_.ratio; }
         std::uint32_t defaultForeColor() const override { return 0; }
 
