@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <utility>
 #include <array>
+#include <sys/mman.h>
+
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -88,6 +90,30 @@ private:
     std::new_handler previous_;
 };
 
+// What a window's buffer of B bytes needs left over to be taken safely:
+// room for B more (Qt's painting of a window that large makes images of its
+// own) and for the threads and memory Qt and the picture take meanwhile. A
+// size just within what the buffer itself needs ended the program in a
+// thread Qt could not start.
+constexpr double BufferCopies = 2;
+constexpr double BufferHeadroom = 256.0 * 1024 * 1024;
+
+// Whether Qt can make the window's buffer at `device` pixels (4 bytes each,
+// on X11 and Wayland alike) in the address space left. Qt ends the program
+// when it cannot, so a size that does not fit is never taken.
+bool bufferFits(const QSize& device)
+{
+    const double bytes = BufferCopies * 4.0 * device.width() * device.height() + BufferHeadroom;
+    if (!(bytes < static_cast<double>(PTRDIFF_MAX)))
+        return false;
+    const auto length = static_cast<std::size_t>(bytes);
+    void* probe = mmap(nullptr, length, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (probe == MAP_FAILED)
+        return false;
+    munmap(probe, length);
+    return true;
+}
+
 } // namespace
 
 FormWindow::FormWindow(Form& form, DesktopView& view) : form_(form), view_(&view)
@@ -125,6 +151,20 @@ bool FormWindow::event(QEvent* event)
 void FormWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    // A size whose buffer would not fit in memory (a window made huge from
+    // outside, or full screen on a huge screen) goes back to the last size
+    // that did, before Qt makes the buffer at the next paint. A smaller
+    // buffer than the one Qt holds always fits.
+    const auto area = [this](const QSize& size) {
+        const QSizeF device = QSizeF(size) * devicePixelRatioF();
+        return device.width() * device.height();
+    };
+    if (fitted_.isValid() && area(event->size()) > area(fitted_)
+        && !bufferFits((QSizeF(event->size()) * devicePixelRatioF()).toSize())) {
+        resize(fitted_);
+        return;
+    }
+    fitted_ = event->size();
     if (view_)
         view_->fitToWindow();
 }

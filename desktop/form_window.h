@@ -44,6 +44,7 @@ private:
     Form& form_;
     DesktopView* view_; // nullptr once the view is going
     QImage band_; // a band of an 8-bit picture in 32 bits, kept from paint to paint
+    QSize fitted_; // the latest size whose buffer fitted in memory
     bool atFrame_ = false;
 };
 
