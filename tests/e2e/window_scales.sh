@@ -205,36 +205,59 @@ wait_picture() {
     done
 }
 
-# expect_grey_around FILE WHAT: the client area outside the picture is grey.
-expect_grey_around() {
-    local size w h pw ph rows=""
+# grey_around_rows: table rows that check that the client area outside the
+# picture is grey.
+grey_around_rows() {
+    local size w h pw ph
     size=$(e2e_client_size)
     w=${size%x*} h=${size#*x}
     read -r _ _ pw ph < <(device 0 0 $OWN_WIDTH $OWN_HEIGHT)
-    ((LEFT > 0)) && rows+="nongrey 0 0 $LEFT $h 0 0 the space left of the picture is grey
-"
-    ((w - LEFT - pw > 0)) && rows+="nongrey $((LEFT + pw)) 0 $((w - LEFT - pw)) $h 0 0 the space right of the picture is grey
-"
-    ((TOP > 0)) && rows+="nongrey 0 0 $w $TOP 0 0 the space above the picture is grey
-"
-    ((h - TOP - ph > 0)) && rows+="nongrey 0 $((TOP + ph)) $w $((h - TOP - ph)) 0 0 the space below the picture is grey
-"
+    ((LEFT > 0)) && echo "nongrey 0 0 $LEFT $h 0 0 the space left of the picture is grey"
+    ((w - LEFT - pw > 0)) && echo "nongrey $((LEFT + pw)) 0 $((w - LEFT - pw)) $h 0 0 the space right of the picture is grey"
+    ((TOP > 0)) && echo "nongrey 0 0 $w $TOP 0 0 the space above the picture is grey"
+    ((h - TOP - ph > 0)) && echo "nongrey 0 $((TOP + ph)) $w $((h - TOP - ph)) 0 0 the space below the picture is grey"
+    return 0
+}
+
+# expect_grey_around FILE WHAT: the client area outside the picture is grey.
+expect_grey_around() {
+    local rows pw ph
+    rows=$(grey_around_rows)
+    read -r _ _ pw ph < <(device 0 0 $OWN_WIDTH $OWN_HEIGHT)
     [[ -n $rows ]] && e2e_expect_table "$1" "$rows"
-    e2e_pass "$2: the window is $size, the picture ${pw} x ${ph} at ($LEFT, $TOP), centred"
+    e2e_pass "$2: the window is $(e2e_client_size), the picture ${pw} x ${ph} at ($LEFT, $TOP), centred"
+}
+
+# controls_rows: table rows that check that Start, Exit and the heading are
+# drawn where the fit puts them.
+controls_rows() {
+    local name x y w h
+    while read -r name x y w h; do
+        read -r x y w h < <(device "$x" "$y" "$w" "$h")
+        echo "dark $((LEFT + x)) $((TOP + y)) $w $h $(awk -v r="$R" 'BEGIN { printf "%d", 30 * r * r }') - the text of $name shows at the fit"
+    done <<<'Start 576 8 65 33
+Exit 656 8 65 33
+Ondaro 336 16 89 25'
 }
 
 # expect_controls_scaled FILE: Start, Exit and the heading are drawn where
 # the fit puts them.
-expect_controls_scaled() {
-    local name x y w h rows=""
-    while read -r name x y w h; do
-        read -r x y w h < <(device "$x" "$y" "$w" "$h")
-        rows+="dark $((LEFT + x)) $((TOP + y)) $w $h $(awk -v r="$R" 'BEGIN { printf "%d", 30 * r * r }') - the text of $name shows at the fit
-"
-    done <<<'Start 576 8 65 33
-Exit 656 8 65 33
-Ondaro 336 16 89 25'
-    e2e_expect_table "$1" "$rows"
+expect_controls_scaled() { e2e_expect_table "$1" "$(controls_rows)"; }
+
+# wait_fitted NAME SECONDS: captures the window until it shows the picture
+# and the controls at the fit, grey around them (a loaded machine repaints
+# a while after the window took its size), or SECONDS have gone; prints the
+# last capture.
+wait_fitted() {
+    local f start
+    e2e_allow "$2"
+    start=$(e2e_now)
+    while f=$(e2e_capture "$1"); ! e2e_table_holds "$f" "$(grey_around_rows)
+$(controls_rows)"; do
+        (($(echo "$(e2e_since "$start") > $2" | bc))) && break
+        sleep 0.2
+    done
+    echo "$f"
 }
 
 # screenshot NAME: the whole screen, kept with the test's captures.
@@ -311,8 +334,8 @@ e2e_keys F11
 wait_state fullscreen 60
 wait_client_size "${SCREEN_WIDTH}x$SCREEN_HEIGHT" 60
 fit $SCREEN_WIDTH $SCREEN_HEIGHT
+f=$(wait_fitted full-screen 60)
 screenshot full-screen
-f=$(e2e_capture full-screen)
 expect_grey_around "$f" "full screen"
 expect_controls_scaled "$f"
 e2e_keys F11
