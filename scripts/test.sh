@@ -17,6 +17,9 @@
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)
+# Most tests wait on a display, a compositor or a browser far longer than
+# they compute, so on a machine of few cores they still run four at a time.
+test_jobs=$((jobs < 4 ? 4 : jobs))
 
 # The set-up: the Debian packages, then the page tests' pinned modules.
 "$root/scripts/setup.sh" || { echo "== the set-up failed; nothing was built" >&2; exit 1; }
@@ -94,7 +97,7 @@ run_suite() {
   rm -f "$dir/junit.xml" "$dir/left-running"
   # Each test starts its own display or none, so they can run side by side.
   if "$root/scripts/subreaper.py" --left "$dir/left-running" -- \
-    ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --output-junit "$dir/junit.xml" \
+    ctest --test-dir "$dir" --output-on-failure --parallel "$test_jobs" --output-junit "$dir/junit.xml" \
     "${ctest_options[@]}"; then
     verdict "$name tests" passed
   else
