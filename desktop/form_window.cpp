@@ -12,6 +12,7 @@
 #include "desktop/widgets.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -99,10 +100,17 @@ constexpr double BufferCopies = 2;
 constexpr double BufferHeadroom = 256.0 * 1024 * 1024;
 
 // Whether Qt can make the window's buffer at `device` pixels (4 bytes each,
-// on X11 and Wayland alike) in the address space left. Qt ends the program
-// when it cannot, so a size that does not fit is never taken.
+// on X11 and Wayland alike) in the address space left. There the buffer is
+// memory shared with the display server, which Qt must map: when it cannot,
+// the window would stay unpainted and the program ends, so a size that does
+// not fit is never taken. Other platforms (offscreen) paint into an image
+// of their own, which merely stays empty when it cannot be had.
 bool bufferFits(const QSize& device)
 {
+    static const bool shared = QGuiApplication::platformName() == QLatin1String("xcb")
+        || QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (!shared)
+        return true;
     const double bytes = BufferCopies * 4.0 * device.width() * device.height() + BufferHeadroom;
     if (!(bytes < static_cast<double>(PTRDIFF_MAX)))
         return false;
