@@ -28,14 +28,14 @@
 #include <algorithm>
 #include <utility>
 #include <array>
-#include <sys/mman.h>
-
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
 
 namespace rt {
 
