@@ -63,6 +63,17 @@ log_quiet() {
 }
 
 # died WHEN: fails, naming the program's exit status.
+# picture_commits LINE: how many commits the program's log shows after its
+# line LINE whose damage reaches below the window's top 70 pixels, where
+# only the picture lies: a run's drawing. The controls above it, the cursor's
+# surface and a click that misses Start damage none of it.
+picture_commits() {
+    tail -n +"$(($1 + 1))" "$E2E_WORK/program.log" \
+        | grep -oE -- '-> wl_surface@[0-9]+\.(damage_buffer\([0-9]+, [0-9]+, [0-9]+, [0-9]+\)|commit\(\))' \
+        | tr '(),' '   ' \
+        | awk '$2 ~ /damage_buffer/ && $4 + $6 > 70 { picture = 1 } $2 ~ /commit/ { n += picture; picture = 0 } END { print n + 0 }'
+}
+
 died() {
     wait "$E2E_PROGRAM_PID"
     local status=$?
@@ -176,16 +187,17 @@ clicked_runs() {
             fi
             log_quiet 1.5 120
             e2e_alive "$E2E_PROGRAM_PID" || died "$compositor, start $start, run $run"
-            # A run commits a frame after frame; a click that missed Start,
-            # none. A loaded machine can hold a run back for longer than the
-            # quiet taken for its end: a run seen to have begun is waited
-            # for until it has made its commits and gone quiet again.
+            # A run commits its picture at its first shape and at its end,
+            # and once a compositor frame between; a click that missed Start,
+            # never. (On two loaded cores weston gave a run of 1.2 s three
+            # frames.) A loaded machine can hold a run back for longer than
+            # the quiet taken for its end: a run is waited for until it has
+            # committed its picture twice and gone quiet again.
             e2e_allow 120
             waited=$(e2e_now)
-            while commits=$(tail -n +"$((before + 1))" "$E2E_WORK/program.log" | grep -c -- '-> wl_surface@[0-9]*\.commit()')
-                ((commits < 10)); do
+            while commits=$(picture_commits "$before"); ((commits < 2)); do
                 (($(echo "$(e2e_since "$waited") > 60" | bc))) \
-                    && e2e_fail "$compositor, start $start, run $run: only $commits commits in 60 s: did the click reach Start?"
+                    && e2e_fail "$compositor, start $start, run $run: $commits commits of the picture in 60 s: did the click reach Start?"
                 e2e_alive "$E2E_PROGRAM_PID" || died "$compositor, start $start, run $run"
                 sleep 0.2
             done
@@ -196,7 +208,7 @@ clicked_runs() {
                     || e2e_fail "$compositor, start $start: after the run the pointer did not show the idle cursor again"
                 e2e_pass "$compositor, start $start: the pointer showed the busy cursor during the run and the idle one after it"
             fi
-            e2e_log "$compositor, start $start, run $run: over in $(printf %.1f "$(e2e_since "$pressed")") s, $commits commits, the program alive"
+            e2e_log "$compositor, start $start, run $run: over in $(printf %.1f "$(e2e_since "$pressed")") s, $(picture_commits "$before") commits of the picture, the program alive"
         done
         grep -q 'wl_surface@[0-9]*\.frame' <(this_start) \
             || e2e_fail "$compositor, start $start: the client's protocol log shows no frame callbacks"
