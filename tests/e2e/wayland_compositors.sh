@@ -60,10 +60,12 @@ for name in mutter kwin; do
     fi
     unset DISPLAY
     # How many frames a run spans is the compositor's to decide: a starved
-    # one shows a few a second, or none for seconds. A run that spans too
-    # few to judge is followed by four back to back (about 16 s); the
-    # commits are judged from the first press on.
-    for runs in 1 4; do
+    # one shows a few a second, or none for seconds (mutter, on two cores
+    # that busy loops also hold, none in 17 s). A run that spans too few to
+    # judge is followed by four back to back (about 16 s), and those by
+    # sixteen (about a minute); the commits are judged from the first press
+    # on.
+    for runs in 1 4 16; do
         e2e_allow $((runs * 30))
         ONDARO_AUTOSTART_RUNS=$runs QT_QPA_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 \
             LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$(dirname "$0")/lsan.supp" \
