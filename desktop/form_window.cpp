@@ -612,9 +612,15 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
         window_->frameCame();
     }
     // Shown again (as Qt does when a frame callback comes late): what the
-    // compositor asks for goes out at once.
-    if (event->type() == QEvent::Expose)
+    // compositor asks for goes out at once. Qt then drops the update request
+    // it had pending, so what is held goes out now too; its commit's frame
+    // callback sets Qt's requests going again.
+    if (event->type() == QEvent::Expose) {
         window_->frameCame();
+        QWindow* handle = window_->windowHandle();
+        if (handle && handle->isExposed() && (!held_.empty() || !heldChanges_.empty()))
+            showHeld({});
+    }
     return QObject::eventFilter(watched, event);
 }
 

@@ -358,6 +358,7 @@ e2e_start_weston() {
     setsid weston --backend=x11-backend.so --shell=kiosk-shell.so --socket="$WAYLAND_DISPLAY" --use-pixman \
         --width="$1" --height="$2" --idle-time=0 --no-config --debug \
         </dev/null >"$E2E_WORK/weston.log" 2>&1 &
+    E2E_WESTON_PID=$!
     e2e_helper $!
     local start
     start=$(e2e_now)
