@@ -70,6 +70,11 @@ bool DesktopFace::holdsPresentsForFrames() const
     return wayland;
 }
 
+bool DesktopFace::frameOpen() const
+{
+    return std::all_of(views_.begin(), views_.end(), [](const DesktopView* view) { return view->frameOpen(); });
+}
+
 void DesktopFace::serve()
 {
     if (serving_)

@@ -14,17 +14,18 @@
 
 namespace rt {
 
-class Dispatcher;
+class DesktopView;
 
 // The runtime's face on the desktop, over Qt Widgets: builds a window for
 // each form, serves Qt's event loop while a handler runs (user input held
 // back), shows errors in a message box and ends the event loop when the
 // last form is gone.
 //
-// Frames: on Wayland a present is a request to repaint, which Qt carries
-// out when the compositor's frame callback says the last frame was shown,
-// so that no frame is committed that the compositor would never show;
-// elsewhere a present repaints at once, at the screen's refresh rate.
+// Frames: a present repaints at once. On Wayland a window takes a frame
+// only once the compositor has shown the one before (its frame callback,
+// which Qt hands on as an update request): the face tells the frame clock
+// when every window can, and the clock waits for it, so that no frame is
+// committed that the compositor would never show.
 class DesktopFace : public QObject, public Face {
 public:
     DesktopFace();
@@ -33,6 +34,7 @@ public:
 
     std::unique_ptr<FormView> createView(Form& form) override;
     FrameTiming frameTiming() const override;
+    bool frameOpen() const override;
     void serve() override;
     // The steady clock, whose waits are sleepUntil.
     Clock& clock() override { return clock_; }
@@ -52,6 +54,10 @@ public:
 
     // Whether presents wait for the compositor's frames.
     bool holdsPresentsForFrames() const;
+
+    // The views there are, as they are made and go.
+    void viewMade(const DesktopView& view) { views_.push_back(&view); }
+    void viewGone(const DesktopView& view) { std::erase(views_, &view); }
 
 private:
     class SteadyClock : public Clock {
@@ -74,6 +80,7 @@ private:
     bool served_ = false; // during the handlers of this round
     bool toldBusy_ = false;
     std::vector<std::function<void(bool)>> busyObservers_;
+    std::vector<const DesktopView*> views_;
 
     void tellBusy(bool busy);
     // Marks the round as one that serves the window system.

@@ -136,15 +136,21 @@ bool FormWindow::event(QEvent* event)
 {
     // Qt's own repaints of the controls (a button pressed, a widget shown)
     // reach the window as a request of its own, which Qt answers with a
-    // commit at once. Where presents wait for the compositor's frames they
-    // wait too: the window asks for the next frame, and Qt repaints what is
-    // due then, with the picture.
-    if (event->type() == QEvent::UpdateRequest) {
+    // commit at once. Where the display holds frames and cannot take one
+    // now, they wait: the window asks to be told of the next frame, and the
+    // view hands the request back then (its event filter). A present of the
+    // view goes out as it comes: the frame clock has decided.
+    if (event->type() == QEvent::UpdateRequest && view_ && view_->face().holdsPresentsForFrames()
+        && !view_->presenting_) {
         QWindow* handle = windowHandle();
-        if (view_ && handle && handle->isExposed() && view_->face().holdsPresentsForFrames()
-            && !std::exchange(atFrame_, false)) {
-            handle->requestUpdate();
-            return true;
+        if (handle && handle->isExposed()) {
+            if (!view_->frameOpen()) {
+                repaintWaits_ = true;
+                handle->requestUpdate();
+                return true;
+            }
+            repaintWaits_ = false;
+            view_->frameTaken();
         }
     }
     // The window moved to a screen of another device pixel ratio, or the
@@ -282,6 +288,7 @@ void FormWindow::closeEvent(QCloseEvent* event)
 DesktopView::DesktopView(DesktopFace& face, Form& form)
     : face_(face), form_(form), window_(std::make_unique<FormWindow>(form, *this))
 {
+    face_.viewMade(*this);
     installAccessibility();
     const FormLayout& layout = form.layout();
     window_->setObjectName(QString::fromUtf8(layout.name));
@@ -301,7 +308,11 @@ DesktopView::DesktopView(DesktopFace& face, Form& form)
     }
 }
 
-DesktopView::~DesktopView() { window_->view_ = nullptr; }
+DesktopView::~DesktopView()
+{
+    face_.viewGone(*this);
+    window_->view_ = nullptr;
+}
 
 std::uint32_t DesktopView::defaultForeColor() const
 {
@@ -412,21 +423,10 @@ void DesktopView::build()
 
 QWidget* DesktopView::widget(const Control& control) const { return widgets_.at(&control); }
 
+// Applied at once: during a handler the form hands the change over with
+// the present that follows, and Qt's repaint of the widget goes out with
+// the picture's.
 void DesktopView::changed(const Control& control, Property property)
-{
-    // Where presents wait for the compositor's frames, so does a change of
-    // a control: applied now, it would have Qt commit it on its own, while
-    // the compositor has yet to show the frame before.
-    QWindow* handle = window_->windowHandle();
-    if (face_.holdsPresentsForFrames() && handle && window_->isVisible()) {
-        heldChanges_.emplace_back(&control, property);
-        handle->requestUpdate();
-        return;
-    }
-    apply(control, property);
-}
-
-void DesktopView::apply(const Control& control, Property property)
 {
     QWidget* w = widget(control);
     switch (property) {
@@ -585,61 +585,65 @@ void DesktopView::scaleControls()
         w->setGeometry(placeOf(toPixelRect(pixels)));
 }
 
-void DesktopView::present(const Picture& picture, const PixelRect& pixels, bool atOnce)
+void DesktopView::present(const Picture& picture, const PixelRect& pixels)
 {
     picture_ = &picture;
     if (!window_->isVisible() || pixels.empty())
         return;
-    QWindow* handle = window_->windowHandle();
-    if (!face_.holdsPresentsForFrames() || !handle || atOnce) {
-        showHeld(pixels);
-        return;
-    }
-    // Held until Qt says the compositor has shown the frame before: it
-    // delivers the update request on the compositor's frame callback, and
-    // asks for the next callback with the commit the request is answered by.
-    held_ = held_.united(pixels);
-    handle->requestUpdate();
+    // The repaint paints whatever else Qt has due as well (the controls
+    // changed with this frame), and commits it all at once.
+    presenting_ = true;
+    window_->repaint(windowRect(pixels));
+    presenting_ = false;
+    if (face_.holdsPresentsForFrames())
+        frameTaken();
+}
+
+bool DesktopView::frameOpen() const
+{
+    if (!window_->isVisible())
+        return true;
+    const QWindow* handle = window_->windowHandle();
+    return frameOpen_ && handle && handle->isExposed();
+}
+
+void DesktopView::frameTaken()
+{
+    // Qt delivers the update request asked for here once the compositor has
+    // shown the commit (its frame callback), or at once if nothing was
+    // committed after all.
+    frameOpen_ = false;
+    if (QWindow* handle = window_->windowHandle())
+        handle->requestUpdate();
 }
 
 bool DesktopView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!face_.holdsPresentsForFrames())
+        return QObject::eventFilter(watched, event);
+    // The compositor has shown the last commit: the window can take a
+    // frame. A repaint of Qt's own that waited for it goes out now, of what
+    // it has due; the window's own answer to the request would repaint all
+    // of it.
     if (event->type() == QEvent::UpdateRequest) {
-        if (!held_.empty() || !heldChanges_.empty()) {
-            showHeld({});
-            return true;
+        frameOpen_ = true;
+        if (std::exchange(window_->repaintWaits_, false)) {
+            QEvent request(QEvent::UpdateRequest);
+            QCoreApplication::sendEvent(window_.get(), &request);
         }
-        window_->frameCame();
+        return true;
     }
-    // Shown again (as Qt does when a frame callback comes late): what the
-    // compositor asks for goes out at once. Qt then drops the update request
-    // it had pending, so what is held goes out now too; its commit's frame
-    // callback sets Qt's requests going again.
+    // Shown (again, as Qt does when a frame callback comes late): Qt answers
+    // with a commit of the window, whose frame callback sets its update
+    // requests going again. Hidden, it takes no frame.
     if (event->type() == QEvent::Expose) {
-        window_->frameCame();
-        QWindow* handle = window_->windowHandle();
-        if (handle && handle->isExposed() && (!held_.empty() || !heldChanges_.empty()))
-            showHeld({});
+        const QWindow* handle = window_->windowHandle();
+        if (handle && handle->isExposed())
+            frameTaken();
+        else
+            frameOpen_ = false;
     }
     return QObject::eventFilter(watched, event);
-}
-
-void DesktopView::showHeld(const PixelRect& pixels)
-{
-    QRegion region(windowRect(std::exchange(held_, {}).united(pixels)));
-    // Where a widget was and where it is now, as the window shows it.
-    const auto place = [this](QWidget* w) { return QRect(w->mapTo(window_.get(), QPoint(0, 0)), w->size()); };
-    for (const auto& [control, property] : std::exchange(heldChanges_, {})) {
-        QWidget* w = widget(*control);
-        region += place(w);
-        apply(*control, property);
-        region += place(w);
-    }
-    if (region.isEmpty())
-        return;
-    // A repaint reaches the window as Qt's own request, which goes out now.
-    window_->frameCame();
-    window_->repaint(region);
 }
 
 void DesktopView::invalidate(const Picture& picture, const PixelRect& pixels)

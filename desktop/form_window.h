@@ -28,8 +28,6 @@ public:
     FormWindow(Form& form, DesktopView& view);
 
     Form& form() const { return form_; }
-    // The compositor's frame came: the repaint Qt asks for next goes out.
-    void frameCame() { atFrame_ = true; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -45,7 +43,9 @@ private:
     DesktopView* view_; // nullptr once the view is going
     QImage band_; // a band of an 8-bit picture in 32 bits, kept from paint to paint
     QSize fitted_; // the latest size whose buffer fitted in memory
-    bool atFrame_ = false;
+    // Qt's own repaint (a control shown, a button pressed) waits for the
+    // display to take a frame.
+    bool repaintWaits_ = false;
 };
 
 // A form shown in Qt Widgets: its window, and a widget for each control
@@ -57,7 +57,7 @@ public:
 
     void changed(const Control& control, Property property) override;
     void shown(bool shown, const Picture& picture) override;
-    void present(const Picture& picture, const PixelRect& pixels, bool atOnce) override;
+    void present(const Picture& picture, const PixelRect& pixels) override;
     void invalidate(const Picture& picture, const PixelRect& pixels) override;
     double devicePixelRatio() const override;
     std::uint32_t defaultForeColor() const override;
@@ -71,6 +71,9 @@ public:
     // own size): its controls, their fonts and its picture, whose device
     // pixel ratio is the fit's unless memory ran short for it.
     const WindowFit& fit() const { return fit_; }
+    // Where the display holds frames: whether the window is shown and can
+    // take one, that is, the compositor has shown the last one committed.
+    bool frameOpen() const;
     // The picture the form last handed the view to show; nullptr before the
     // window was first shown.
     const Picture* picture() const { return picture_; }
@@ -86,11 +89,10 @@ protected:
 
 private:
     void build();
-    // Makes the widget of `control` show the property's new value.
-    void apply(const Control& control, Property property);
-    // Shows the held changes of the controls and the held part of the
-    // picture in one repaint.
-    void showHeld(const PixelRect& pixels);
+    // A commit went out (or will, at once): where the display holds frames
+    // the window cannot take another until the compositor has shown it, of
+    // which Qt tells with the next update request.
+    void frameTaken();
     // Scales the form to the window's size and device pixel ratio, when
     // either changed: the controls placed and their fonts sized at the
     // factor, the picture brought to the fit's ratio.
@@ -117,9 +119,8 @@ private:
     std::map<QWidget*, QFont> builtFonts_; // the fonts set on widgets as they were built
     bool fontsKept_ = false;
     const Picture* picture_ = nullptr;
-    PixelRect held_; // presented, waiting for the compositor's next frame
-    // Changes of controls waiting, with the picture, for that frame.
-    std::vector<std::pair<const Control*, Property>> heldChanges_;
+    bool frameOpen_ = true; // no commit yet
+    bool presenting_ = false; // the repaint of a present
 };
 
 // The view of a form the desktop face shows; std::logic_error for a form

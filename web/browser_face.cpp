@@ -76,7 +76,7 @@ public:
         }
         const rt::Image& image = picture_->image();
         sizeCanvas(image.width(), image.height(), picture_->devicePixelRatio());
-        present(*picture_, { 0, 0, form_.width(), form_.height() }, true);
+        present(*picture_, { 0, 0, form_.width(), form_.height() });
     }
 
     void changed(const rt::Control& control, rt::Property property) override
@@ -105,7 +105,7 @@ public:
             // The canvas holds the whole picture before the window first shows,
             // at the ratio of now (it may have changed while Load ran).
             followRatio();
-            present(picture, { 0, 0, form_.width(), form_.height() }, true);
+            present(picture, { 0, 0, form_.width(), form_.height() });
         }
         showWindow(shown);
         if (!shown)
@@ -118,7 +118,7 @@ public:
         }
     }
 
-    void present(const rt::Picture& picture, const rt::PixelRect& pixels, bool) override
+    void present(const rt::Picture& picture, const rt::PixelRect& pixels) override
     {
         picture_ = &picture;
         const rt::Image& image = picture.image();
@@ -149,14 +149,14 @@ public:
     }
 
     // Each part apart: the canvas is handed only the pixels that changed.
-    void presentParts(const rt::Picture& picture, const std::vector<rt::PixelRect>& parts, bool atOnce) override
+    void presentParts(const rt::Picture& picture, const std::vector<rt::PixelRect>& parts) override
     {
         for (const rt::PixelRect& part : parts)
-            present(picture, part, atOnce);
+            present(picture, part);
     }
 
     // The browser paints what the canvas holds at its next frame anyway.
-    void invalidate(const rt::Picture& picture, const rt::PixelRect& pixels) override { present(picture, pixels, false); }
+    void invalidate(const rt::Picture& picture, const rt::PixelRect& pixels) override { present(picture, pixels); }
 
     // Device pixels a window pixel: the screen's ratio times the page's fit.
     double devicePixelRatio() const override

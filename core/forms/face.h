@@ -39,18 +39,17 @@ public:
     // focus to the first control in tab order that can take it; Unload
     // hides it.
     virtual void shown(bool shown, const Picture& picture) = 0;
-    // Shows this part of the picture (in pixels of the window) now, or, where
-    // the face holds presents for the display's frames, on its next frame
-    // unless `atOnce` (the first answer to a press is not held back).
-    virtual void present(const Picture& picture, const PixelRect& pixels, bool atOnce) = 0;
+    // Shows this part of the picture (in pixels of the window) now: the
+    // frame clock has decided that it is time.
+    virtual void present(const Picture& picture, const PixelRect& pixels) = 0;
     // The same for what changed in parts apart from each other: a view that
     // copies pixels copies those alone; by default, what holds them all.
-    virtual void presentParts(const Picture& picture, const std::vector<PixelRect>& parts, bool atOnce)
+    virtual void presentParts(const Picture& picture, const std::vector<PixelRect>& parts)
     {
         PixelRect all;
         for (const PixelRect& part : parts)
             all = all.united(part);
-        present(picture, all, atOnce);
+        present(picture, all);
     }
     // Shows this part of the picture when the window system next paints.
     virtual void invalidate(const Picture& picture, const PixelRect& pixels) = 0;
@@ -65,10 +64,10 @@ public:
 struct FrameTiming {
     // The display's refresh period.
     std::chrono::nanoseconds interval { 16'666'667 };
-    // Whether the face itself holds each present back until the display has
-    // shown the frame before (its window system's frame callbacks): the
-    // frame clock then hands it what changed more often than once a
-    // refresh, and the face shows it on the display's next frame.
+    // Whether the display takes a frame only once it has shown the one
+    // before (a window system's frame callbacks): the face then says when it
+    // can take one (Face::frameOpen), the frame clock asks every millisecond
+    // and presents only then.
     bool throttled = false;
     // Where the face sees the display's frames come (a browser's animation
     // frames), the time of the latest, on the face's clock: the frame
@@ -84,6 +83,10 @@ public:
 
     virtual std::unique_ptr<FormView> createView(Form& form) = 0;
     virtual FrameTiming frameTiming() const = 0;
+    // Where the display holds frames (FrameTiming::throttled): whether every
+    // window shown can take one now, that is, has shown the last one it was
+    // handed. The face learns of that as it is served.
+    virtual bool frameOpen() const { return true; }
     // While a handler runs: lets the window system be served (repaints,
     // pings, frames shown, the accessibility bus) without letting the user
     // steer: user input waits, in order, until no handler runs.

@@ -215,7 +215,7 @@ void Form::show(Showing how)
             view_->invalidate(canvas_->picture(), dirty);
         return;
     }
-    view_->presentParts(canvas_->picture(), canvas_->takeDirtyParts(), how == Showing::AtOnce);
+    view_->presentParts(canvas_->picture(), canvas_->takeDirtyParts());
 }
 
 } // namespace rt

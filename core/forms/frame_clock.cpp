@@ -11,8 +11,9 @@ namespace rt {
 
 namespace {
 
-// Where the face holds presents for the display's frames, it is served this
-// often, so that a frame callback is answered within a millisecond.
+// Where the display holds frames, the clock asks this often whether it can
+// take one, and serves the window system as often, so that the frame it
+// takes follows the one shown within a millisecond.
 constexpr std::chrono::milliseconds throttledBeat { 1 };
 
 } // namespace
@@ -35,11 +36,11 @@ void FrameClock::handlerStarted()
 void FrameClock::handlerEnded()
 {
     firstShape_ = false;
-    show(Showing::OnFrame);
+    show(atTheEnd());
     inHandler_ = false;
 }
 
-void FrameClock::beforeReport() { show(Showing::OnFrame); }
+void FrameClock::beforeReport() { show(atTheEnd()); }
 
 void FrameClock::controlChanged()
 {
@@ -87,7 +88,7 @@ void FrameClock::afterShape(bool drew)
     // The handler's first shape: shown now, and the beat starts from here.
     firstShape_ = false;
     const time_point now = faceClock().now();
-    show(Showing::AtOnce);
+    show(Showing::Now);
     face_.serve();
     nextFrame_ = nextBeat(now);
 }
@@ -152,7 +153,8 @@ FrameClock::time_point FrameClock::nextBeat(time_point now) const
 
 void FrameClock::frame(time_point now)
 {
-    show(Showing::OnFrame);
+    if (frameCanBeTaken())
+        show(Showing::Now);
     face_.serve();
     // Where the display's frames are seen, the next is taken from the
     // latest one, which serving may have brought.
@@ -169,7 +171,9 @@ void FrameClock::frame(time_point now)
         nextFrame_ = now + beat();
 }
 
-void FrameClock::presentNow() { show(Showing::OnFrame); }
+bool FrameClock::frameCanBeTaken() const { return !throttled_ || face_.frameOpen(); }
+
+Showing FrameClock::atTheEnd() const { return frameCanBeTaken() ? Showing::Now : Showing::WhenPainted; }
 
 // Every present and every hand-over of what changed goes through here.
 void FrameClock::show(Showing how) { show_(how); }

@@ -14,9 +14,8 @@ namespace rt {
 
 // How what changed on the forms is to be shown.
 enum class Showing {
-    AtOnce, // now, even where the face holds presents for the display's frames
-    OnFrame, // now, or on the display's next frame where the face holds presents
-    WhenPainted, // when the window system next paints (no handler runs)
+    Now, // presented now
+    WhenPainted, // left to the window system's next paint
 };
 
 // Told of each shape drawn, around it.
@@ -40,11 +39,14 @@ protected:
 //   paused) or during a wait of the pace;
 // - at each frame the window system is served (repaints of uncovered parts,
 //   the window manager's pings, the accessibility bus), user input excluded;
-// - where the face holds presents for the display's frames
-//   (FrameTiming::throttled), what changed is handed to it every few
-//   milliseconds, and it shows it on the display's next frame;
+// - where the display takes a frame only once it has shown the one before
+//   (FrameTiming::throttled), the clock asks the face every millisecond
+//   whether it can take one (Face::frameOpen) and presents only then: what
+//   changed meanwhile waits in the forms, so that no frame goes out that
+//   the display would not show. The first shape is not held back;
 // - at the end of each handler, and before its error is reported, what it
-//   drew is presented;
+//   drew is presented, or, where the display cannot take a frame then,
+//   left to the window system's paint at its next one;
 // - a change of a control travels with the frame that carries the picture:
 //   while a handler runs it waits for the next present;
 // - drawing and changes outside a handler are left to the window system's
@@ -87,9 +89,6 @@ public:
     // sleep would overshoot: it never returns before the deadline.
     void sleepUntil(time_point deadline) override;
 
-    // Presents what every form drew, now, whatever the frame.
-    void presentNow();
-
     // How close to a deadline a wait stops sleeping and spins.
     static constexpr std::chrono::microseconds SpinStretch { 50 };
     // Between shapes the clock is read about this often: where reading it
@@ -103,6 +102,10 @@ private:
     Clock& faceClock();
     void frame(time_point now);
     void show(Showing how);
+    // Whether the display can take a frame now.
+    bool frameCanBeTaken() const;
+    // Now, or, where the display cannot take a frame, at its next one.
+    Showing atTheEnd() const;
     // The time from one frame to the next.
     std::chrono::nanoseconds beat() const;
     // The time of the first frame after `now`.

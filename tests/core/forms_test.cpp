@@ -265,10 +265,10 @@ void aHandlersFirstShapeIsPresentedAtOnceThenOncePerFrame()
         f.form.click("cmdA");
         const std::string what = std::to_string(cost.count() / 1000) + " us a shape";
         CHECK(presentsAfterFirst == 1, "%s: %zu presents after the first shape", what.c_str(), presentsAfterFirst);
-        CHECK(!f.face.presents.empty() && f.face.presents.front().atOnce && f.face.presents.front().at == firstDrawn,
+        CHECK(!f.face.presents.empty() && f.face.presents.front().at == firstDrawn,
             "%s: the first shape was not presented at once", what.c_str());
         checkOnePresentAFrame(f.face.presents, end, cost, what.c_str());
-        CHECK(!f.face.presents.back().atOnce && f.face.presents.back().busy && f.face.presents.back().at == end);
+        CHECK(f.face.presents.back().busy && f.face.presents.back().at == end);
         // The window system is served with each present but the last.
         std::vector<rt::Clock::time_point> presented;
         for (std::size_t i = 0; i + 1 < f.face.presents.size(); ++i)
@@ -439,7 +439,9 @@ void aPacedRunSleepsBetweenFramesServesAtEachAndLastsItsCountsTimesTheTimePerCou
         CHECK(face.time.sleeps >= 4001, "run %d: %d sleeps in 4001 count-downs", run, face.time.sleeps);
         // Each frame due during the run is served and presented on time.
         const std::vector<test::HeadlessFace::Present> presents(face.presents.begin() + presentsBefore, face.presents.end());
-        CHECK(!presents.empty() && presents.front().atOnce);
+        // The first shape is presented at once, and the window system
+        // served with it.
+        CHECK(!presents.empty() && !face.servedAt.empty() && presents.front().at == face.servedAt.front());
         if (presents.empty())
             continue;
         const rt::Clock::time_point start = presents.front().at;
@@ -495,7 +497,7 @@ void whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem()
         // quarter of a refresh before it in the wait (or as it starts, with a
         // frame due).
         const auto& served = f.face.servedAt;
-        CHECK(served.size() >= 3 && !f.face.presents.empty() && f.face.presents.front().atOnce,
+        CHECK(served.size() >= 3 && !f.face.presents.empty() && f.face.presents.front().at == served.front(),
             "%s: served %zu times", what.c_str(), served.size());
         if (served.size() < 3)
             continue;
@@ -520,6 +522,156 @@ void whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem()
 
 // The kept picture: the band the window's picture covers, widened to its
 // captions above it, and cut to the client area that shows it.
+// A display that holds frames: it shows one at each of its refreshes, but
+// for those of a stall, and takes the next once it has shown the one
+// before. The face learns of a refresh as it is served.
+class HoldingDisplay {
+public:
+    HoldingDisplay(Fixture& f, rt::Clock::duration refresh) : refresh(refresh), origin(f.face.time.at - 3ms), f_(f)
+    {
+        f.face.timing = { refresh, true, std::nullopt };
+        f.face.onServe = [this] { served(); };
+    }
+    // The shown refreshes in (from, to].
+    int shownIn(rt::Clock::time_point from, rt::Clock::time_point to) const
+    {
+        int n = 0;
+        for (rt::Clock::time_point r = nextShown(from); r <= to; r = nextShown(r))
+            ++n;
+        return n;
+    }
+    // The latest shown refresh at or before t.
+    rt::Clock::time_point lastShown(rt::Clock::time_point t) const
+    {
+        rt::Clock::time_point last = origin;
+        for (rt::Clock::time_point r = nextShown(origin); r <= t; r = nextShown(r))
+            last = r;
+        return last;
+    }
+
+    const rt::Clock::duration refresh;
+    rt::Clock::time_point origin, stallFrom, stallTo;
+
+private:
+    rt::Clock::time_point nextShown(rt::Clock::time_point t) const
+    {
+        rt::Clock::time_point r = origin + ((t - origin) / refresh + 1) * refresh;
+        while (r >= stallFrom && r < stallTo)
+            r += refresh;
+        return r;
+    }
+    void served()
+    {
+        if (f_.face.presents.size() > taken_) {
+            taken_ = f_.face.presents.size();
+            takenAt_ = f_.face.presents.back().at;
+            f_.face.open = false;
+        }
+        if (!f_.face.open && nextShown(takenAt_) <= f_.face.time.at)
+            f_.face.open = true;
+    }
+
+    Fixture& f_;
+    std::size_t taken_ = 0;
+    rt::Clock::time_point takenAt_;
+};
+
+void whereTheDisplayHoldsFramesTheClockPresentsOnlyWhenItCanTakeOne()
+{
+    // 200 ms of shapes of 50 us on a display of 60 refreshes a second that
+    // shows none from 60 to 130 ms into the run; a text set during that
+    // stall. One present for each refresh shown, within two beats of the
+    // clock (it asks every millisecond) and a few shapes after it, none
+    // while the display cannot take one, and nothing left to the window
+    // system's paint while the handler runs.
+    Fixture f;
+    HoldingDisplay display(f, std::chrono::nanoseconds(16'666'667));
+    f.face.time.readCost = 1us;
+    CostlyShapes shapes(f, 50us);
+    f.form.setSurface(&shapes);
+    f.form.ScaleMode(rt::ScalePixels);
+    rt::Clock::time_point firstDrawn, end;
+    bool textHandedInTheStall = true;
+    f.form.on(rt::Event::Click, "cmdA", [&] {
+        const rt::Clock::time_point start = f.face.time.at;
+        display.stallFrom = start + 60ms;
+        display.stallTo = start + 130ms;
+        bool textSet = false;
+        for (int i = 0; f.face.time.at - start < 200ms; ++i) {
+            f.form.Line(static_cast<float>(i % 300), 0, static_cast<float>(i % 300), 10);
+            if (i == 0)
+                firstDrawn = f.face.time.at;
+            if (!textSet && f.face.time.at - start >= 80ms) {
+                f.form.textBox("txt").setText("stalled");
+                textSet = true;
+            }
+            if (textSet && f.face.time.at < display.stallTo - 2ms)
+                textHandedInTheStall = contains(f.face.log, std::string("txt Text"));
+        }
+        end = f.face.time.at;
+    });
+    f.form.load();
+    f.face.log.clear();
+    f.form.click("cmdA");
+    const auto& presents = f.face.presents;
+    CHECK(presents.size() >= 2 && presents.front().at == firstDrawn, "the first shape was not presented at once");
+    if (presents.size() < 2)
+        return;
+    constexpr rt::Clock::duration late = 2ms + 100us;
+    std::size_t during = presents.size();
+    if (presents.back().at == end)
+        --during;
+    for (std::size_t k = 1; k < during; ++k) {
+        const int shown = display.shownIn(presents[k - 1].at, presents[k].at);
+        const rt::Clock::duration after = presents[k].at - display.lastShown(presents[k].at);
+        CHECK(shown == 1 && after < late, "present %zu came %.3f ms after a refresh shown, %d since the one before", k,
+            ms(after), shown);
+    }
+    CHECK(display.shownIn(presents[during - 1].at, end - late) == 0, "refreshes with drawing to show went unused");
+    CHECK(during >= 8, "%zu presents during 200 ms", during);
+    CHECK(!textHandedInTheStall, "a text set during the stall reached the view before the display could show it");
+    CHECK(contains(f.face.log, std::string("txt Text")), "the text set never reached the view");
+    // Left to the window system's paint only at the end, when no frame
+    // could be taken.
+    for (const rt::Clock::time_point at : f.face.invalidatedAt)
+        CHECK(at == end && presents.back().at != end, "drawing left to the window system %.3f ms before the end",
+            ms(end - at));
+}
+
+void whereTheDisplayCannotTakeAFrameAsAHandlerEndsItsDrawingIsLeftToItsNextPaint()
+{
+    // The first shape is presented at once; what follows before the
+    // display has shown it, a shape and a text, is left to the window
+    // system's paint at its next frame, when the handler ends and before
+    // its error is reported.
+    for (const bool fails : { false, true }) {
+        Fixture f;
+        HoldingDisplay display(f, std::chrono::nanoseconds(16'666'667));
+        CostlyShapes shapes(f, 50us);
+        f.form.setSurface(&shapes);
+        f.form.ScaleMode(rt::ScalePixels);
+        f.form.on(rt::Event::Click, "cmdA", [&] {
+            f.form.Line(0, 0, 10, 0);
+            f.face.time.advance(5ms);
+            f.form.Line(100, 50, 110, 50);
+            f.form.textBox("txt").setText("late");
+            if (fails)
+                throw rt::RuntimeError("Draw", "failed");
+        });
+        f.form.load();
+        f.face.log.clear();
+        f.form.click("cmdA");
+        const char* what = fails ? "failing" : "ending";
+        CHECK(f.face.presents.size() == 1, "%s: %zu presents", what, f.face.presents.size());
+        CHECK(f.face.invalidated.size() == 1 && f.face.invalidated.front().left == 100 && f.face.invalidated.front().top <= 50,
+            "%s: the last shape was not left to the window system's paint", what);
+        const auto text = std::find(f.face.log.begin(), f.face.log.end(), std::string("txt Text"));
+        const auto error = std::find_if(f.face.log.begin(), f.face.log.end(), [](const std::string& l) { return l.rfind("error", 0) == 0; });
+        CHECK(text != f.face.log.end() && (!fails || (error != f.face.log.end() && text < error)),
+            "%s: the text did not reach the view before the handler's end or its report", what);
+    }
+}
+
 void aKeptPictureHoldsThePictureAndEveryCaptionBoxWithinTheClientArea()
 {
     const rt::PixelRect window = rt::keptPictureArea(ondaro::frmOndaroLayout());
@@ -590,6 +742,10 @@ int main()
             framesKeepTheirBeatWhenQuickShapesGiveWayToSlowOnes },
         { "where the face sees the display's frames, the clock's fall on them",
             whereTheFaceSeesTheDisplaysFramesTheClocksFallOnThem },
+        { "where the display holds frames, the clock presents only when it can take one",
+            whereTheDisplayHoldsFramesTheClockPresentsOnlyWhenItCanTakeOne },
+        { "where the display cannot take a frame as a handler ends, its drawing is left to its next paint",
+            whereTheDisplayCannotTakeAFrameAsAHandlerEndsItsDrawingIsLeftToItsNextPaint },
         { "a control changed during a handler reaches the view with the next frame",
             aControlChangedDuringAHandlerReachesTheViewWithTheNextFrame },
         { "a frame whose time came during a pause comes before the next shape",

@@ -57,7 +57,6 @@ class HeadlessFace : public rt::Face {
 public:
     struct Present {
         rt::PixelRect pixels;
-        bool atOnce;
         bool busy; // whether a handler ran
         rt::Clock::time_point at; // on the face's clock
     };
@@ -71,11 +70,15 @@ public:
             face_.log.push_back(control.name() + " " + names[static_cast<int>(property)]);
         }
         void shown(bool shown, const rt::Picture&) override { face_.log.push_back(shown ? "shown" : "hidden"); }
-        void present(const rt::Picture&, const rt::PixelRect& pixels, bool atOnce) override
+        void present(const rt::Picture&, const rt::PixelRect& pixels) override
         {
-            face_.presents.push_back({ pixels, atOnce, form_.dispatcher().busy(), face_.time.at });
+            face_.presents.push_back({ pixels, form_.dispatcher().busy(), face_.time.at });
         }
-        void invalidate(const rt::Picture&, const rt::PixelRect& pixels) override { face_.invalidated.push_back(pixels); }
+        void invalidate(const rt::Picture&, const rt::PixelRect& pixels) override
+        {
+            face_.invalidated.push_back(pixels);
+            face_.invalidatedAt.push_back(face_.time.at);
+        }
         double devicePixelRatio() const override { return face_.ratio; }
         std::uint32_t defaultForeColor() const override { return 0; }
 
@@ -86,6 +89,7 @@ public:
 
     std::unique_ptr<rt::FormView> createView(rt::Form& form) override { return std::make_unique<View>(*this, form); }
     rt::FrameTiming frameTiming() const override { return timing; }
+    bool frameOpen() const override { return open; }
     void serve() override
     {
         ++serves;
@@ -103,6 +107,9 @@ public:
     std::vector<std::string> log;
     std::vector<Present> presents;
     std::vector<rt::PixelRect> invalidated;
+    std::vector<rt::Clock::time_point> invalidatedAt;
+    // Whether the display can take a frame, where it holds them.
+    bool open = true;
     int serves = 0;
     std::vector<rt::Clock::time_point> servedAt;
     VirtualClock time;
