@@ -394,6 +394,41 @@ e2e_helper() {
 # weston's protocol log; see wayland_commits.py.
 e2e_commits() { "$E2E_PYTHON" "$(dirname "${BASH_SOURCE[0]}")/wayland_commits.py" "$E2E_WORK/proto.log" "Ondaro - " "$@"; }
 
+# The window's own size, in pixels.
+readonly E2E_FORM_W=781 E2E_FORM_H=573
+
+# e2e_start_on_weston [ARGUMENT...]: Ondaro (with the arguments) on Wayland
+# under weston, whose output is the window's own size (kiosk-shell then
+# shows it at that size), with Qt's wayland platform, no decorations of Qt's
+# own (the window's picture is the client area alone) and the client's
+# protocol log on; skips where weston or qt6-wayland is missing. Waits for
+# the window, finds where its client area lies in weston's output (the
+# bounding box of what is not the output's black background, bordered with
+# black in case the window fills it), and defines e2e_client_area SHOT OUT,
+# which crops a capture to it.
+e2e_start_on_weston() {
+    local tool shot w h
+    for tool in weston weston-debug; do
+        command -v "$tool" >/dev/null 2>&1 || e2e_skip "$tool is not installed"
+    done
+    compgen -G '/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so' >/dev/null \
+        || e2e_skip "Qt's wayland platform (qt6-wayland) is not installed"
+    e2e_start_xvfb
+    e2e_start_weston "$E2E_FORM_W" "$E2E_FORM_H"
+    E2E_PLATFORM=wayland QT_WAYLAND_DISABLE_WINDOWDECORATION=1 WAYLAND_DEBUG=1 e2e_start_program "$@"
+    E2E_WIN=$E2E_WESTON_WIN
+    e2e_wait_wayland_window
+    e2e_pass "the program started on Wayland: weston shows its window"
+    shot=$(e2e_capture idle)
+    read -r w h E2E_AREA_X E2E_AREA_Y < <(convert "$shot" -crop "${E2E_FORM_W}x${E2E_FORM_H}+0+0" +repage \
+        -bordercolor black -border 1 -format '%@' info: | tr 'x+' '  ')
+    E2E_AREA_X=$((E2E_AREA_X - 1)) E2E_AREA_Y=$((E2E_AREA_Y - 1))
+    [[ "$w $h" == "$E2E_FORM_W $E2E_FORM_H" ]] \
+        || e2e_fail "the window in weston's output is ${w}x$h, not ${E2E_FORM_W}x$E2E_FORM_H"
+    e2e_pass "the window shows at ($E2E_AREA_X, $E2E_AREA_Y) in weston's output, ${E2E_FORM_W}x$E2E_FORM_H"
+}
+e2e_client_area() { convert "$1" -crop "${E2E_FORM_W}x${E2E_FORM_H}+$E2E_AREA_X+$E2E_AREA_Y" +repage "$2"; }
+
 # e2e_wait_wayland_window: waits (up to 30 s) for Ondaro's window to reach
 # weston, and a second more for its first paint.
 e2e_wait_wayland_window() {
