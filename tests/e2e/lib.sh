@@ -429,6 +429,31 @@ e2e_start_on_weston() {
 }
 e2e_client_area() { convert "$1" -crop "${E2E_FORM_W}x${E2E_FORM_H}+$E2E_AREA_X+$E2E_AREA_Y" +repage "$2"; }
 
+# e2e_weston_point X Y: points at (X, Y) of the program's window, as weston
+# shows it from (E2E_AREA_X, E2E_AREA_Y) of its output, and waits (up to
+# 60 s) until the window is told the pointer is there (the client's protocol
+# log). Weston, loaded, has been seen to keep the window for the pointer
+# where it first placed it, 390 x 24 pixels off where it shows it, so that a
+# click missed: the pointer is moved out and back until the place is right.
+e2e_weston_point() {
+    local waited seen width height
+    read -r width height < <(xdotool getdisplaygeometry)
+    e2e_allow 60
+    waited=$(e2e_now)
+    while :; do
+        xdotool mousemove --window "$E2E_WESTON_WIN" $((E2E_AREA_X + $1)) $((E2E_AREA_Y + $2))
+        sleep 0.3
+        seen=$(awk '/^--- start /{n=NR} {l[NR]=$0} END{for(i=n;i<=NR;i++) print l[i]}' "$E2E_WORK/program.log" \
+            | grep -oE 'wl_pointer@[0-9]+\.(enter\([0-9]+, wl_surface@[0-9]+, |motion\([0-9]+, )[0-9.]+, [0-9.]+' \
+            | tail -n1 | grep -oE '[0-9.]+, [0-9.]+$')
+        [[ $seen == "$1.00000000, $2.00000000" ]] && return 0
+        (($(echo "$(e2e_since "$waited") > 60" | bc))) \
+            && e2e_fail "the pointer pointed at ($1, $2) reaches the window at (${seen:-nowhere})"
+        xdotool mousemove $((width - 1)) $((height - 1))
+        sleep 0.2
+    done
+}
+
 # e2e_wait_wayland_window: waits (up to 30 s) for Ondaro's window to reach
 # weston, and a second more for its first paint.
 e2e_wait_wayland_window() {

@@ -34,7 +34,8 @@ done
 e2e_expect_finished_picture "$E2E_WORK/finished.ppm"
 
 # Exit, clicked.
-xdotool mousemove --window "$E2E_WESTON_WIN" $((E2E_AREA_X + E2E_EXIT_AT[0])) $((E2E_AREA_Y + E2E_EXIT_AT[1])) click 1
+e2e_weston_point "${E2E_EXIT_AT[@]}"
+xdotool click 1
 e2e_wait_exit 30
 ((E2E_EXIT_STATUS == 0)) || e2e_fail "the program ended with status $E2E_EXIT_STATUS"
 e2e_pass "Exit ended the program with status 0"
