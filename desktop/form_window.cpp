@@ -622,28 +622,36 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
     if (!face_.holdsPresentsForFrames())
         return QObject::eventFilter(watched, event);
     // The compositor has shown the last commit: the window can take a
-    // frame. A repaint of Qt's own that waited for it goes out now, of what
-    // it has due; the window's own answer to the request would repaint all
-    // of it.
+    // frame. The window's own answer to the request would repaint all of it.
     if (event->type() == QEvent::UpdateRequest) {
-        frameOpen_ = true;
-        if (std::exchange(window_->repaintWaits_, false)) {
-            QEvent request(QEvent::UpdateRequest);
-            QCoreApplication::sendEvent(window_.get(), &request);
-        }
+        frameCame();
         return true;
     }
-    // Shown (again, as Qt does when a frame callback comes late): Qt answers
-    // with a commit of the window, whose frame callback sets its update
-    // requests going again. Hidden, it takes no frame.
+    // Shown again, as Qt does when a frame callback comes more than 100 ms
+    // late, it can take a frame too. Qt answers the exposure by committing
+    // again the buffer it committed last, which it skips while the
+    // compositor still holds that buffer: only a new paint brings the next
+    // frame callback, and the update requests with it. Hidden, the window
+    // takes no frame.
     if (event->type() == QEvent::Expose) {
         const QWindow* handle = window_->windowHandle();
         if (handle && handle->isExposed())
-            frameTaken();
+            frameCame();
         else
             frameOpen_ = false;
     }
     return QObject::eventFilter(watched, event);
+}
+
+void DesktopView::frameCame()
+{
+    frameOpen_ = true;
+    // A repaint of Qt's own that waited for the frame goes out now, of what
+    // it has due.
+    if (std::exchange(window_->repaintWaits_, false)) {
+        QEvent request(QEvent::UpdateRequest);
+        QCoreApplication::sendEvent(window_.get(), &request);
+    }
 }
 
 void DesktopView::invalidate(const Picture& picture, const PixelRect& pixels)

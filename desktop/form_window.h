@@ -93,6 +93,8 @@ private:
     // the window cannot take another until the compositor has shown it, of
     // which Qt tells with the next update request.
     void frameTaken();
+    // The window can take a frame again.
+    void frameCame();
     // Scales the form to the window's size and device pixel ratio, when
     // either changed: the controls placed and their fonts sized at the
     // factor, the picture brought to the fit's ratio.
