@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <utility>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <new>
@@ -72,6 +73,15 @@ constexpr int BandRows = 32;
 // How far in from its edge a line edit starts its text, in pixels (Qt's
 // own margin, which its sizes do not scale).
 constexpr int LineEditTextInset = 2;
+
+// A frame taken that the compositor has not answered within this long,
+// while the window is still shown, is one that never went out: Qt skipped
+// its commit (a paint with nothing to paint, a buffer the compositor still
+// held), so no frame callback is coming, and the update request asked for
+// may be one Qt already had pending, which nothing now delivers. A callback
+// that is merely late makes Qt take the window for hidden within 100 to
+// 200 ms, and shown again when it comes.
+constexpr std::chrono::milliseconds UnansweredFrame { 300 };
 
 // The smallest the window may be made, a part of its own size: its texts
 // are then a few pixels high, still there to be made larger again.
@@ -604,7 +614,9 @@ bool DesktopView::frameOpen() const
     if (!window_->isVisible())
         return true;
     const QWindow* handle = window_->windowHandle();
-    return frameOpen_ && handle && handle->isExposed();
+    if (!handle || !handle->isExposed())
+        return false;
+    return frameOpen_ || std::chrono::steady_clock::now() - frameTakenAt_ >= UnansweredFrame;
 }
 
 void DesktopView::frameTaken()
@@ -613,6 +625,7 @@ void DesktopView::frameTaken()
     // shown the commit (its frame callback), or at once if nothing was
     // committed after all.
     frameOpen_ = false;
+    frameTakenAt_ = std::chrono::steady_clock::now();
     if (QWindow* handle = window_->windowHandle())
         handle->requestUpdate();
 }
