@@ -429,6 +429,22 @@ e2e_start_on_weston() {
 }
 e2e_client_area() { convert "$1" -crop "${E2E_FORM_W}x${E2E_FORM_H}+$E2E_AREA_X+$E2E_AREA_Y" +repage "$2"; }
 
+# e2e_expect_finished_on_weston: the finished picture, as on X11, in the
+# window as weston shows it. A pause in the commits of a loaded run may have
+# been taken for its end: the picture is waited for (up to 120 s) as a state.
+e2e_expect_finished_on_weston() {
+    local waited
+    e2e_allow 120
+    waited=$(e2e_now)
+    while :; do
+        e2e_client_area "$(e2e_capture finished-on-wayland)" "$E2E_WORK/finished.ppm"
+        e2e_table_holds "$E2E_WORK/finished.ppm" "$(e2e_finished_table)" && break
+        (($(echo "$(e2e_since "$waited") > 120" | bc))) && break
+        sleep 0.2
+    done
+    e2e_expect_finished_picture "$E2E_WORK/finished.ppm"
+}
+
 # e2e_weston_point X Y: points at (X, Y) of the program's window, as weston
 # shows it from (E2E_AREA_X, E2E_AREA_Y) of its output, and waits (up to
 # 60 s) until the window is told the pointer is there (the client's protocol

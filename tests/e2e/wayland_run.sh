@@ -36,17 +36,7 @@ for try in 1 2 3; do
 done
 e2e_expect_wayland_frames weston "$E2E_WORK/program.log"
 
-# The finished picture, as on X11. A pause in the commits of a loaded run
-# may have been taken for its end: the picture is waited for as a state.
-e2e_allow 120
-waited=$(e2e_now)
-while :; do
-    e2e_client_area "$(e2e_capture finished-on-wayland)" "$E2E_WORK/finished.ppm"
-    e2e_table_holds "$E2E_WORK/finished.ppm" "$(e2e_finished_table)" && break
-    (($(echo "$(e2e_since "$waited") > 120" | bc))) && break
-    sleep 0.2
-done
-e2e_expect_finished_picture "$E2E_WORK/finished.ppm"
+e2e_expect_finished_on_weston
 
 # Exit, clicked.
 e2e_weston_point "${E2E_EXIT_AT[@]}"

@@ -15,26 +15,15 @@ e2e_begin "$@"
 e2e_start_on_weston --steady-pace=1ms
 
 # stalled_run AFTER FOR: a run of about 4 s, and weston stopped (SIGSTOP)
-# AFTER seconds into it for FOR seconds; then the finished picture, as on
-# X11. A pause in the commits of a loaded run may have been taken for its
-# end: the picture is waited for as a state.
+# AFTER seconds into it for FOR seconds; then the finished picture.
 stalled_run() {
-    local waited
     xdotool key space
     sleep "$1"
     kill -STOP "$E2E_WESTON_PID"
     sleep "$2"
     kill -CONT "$E2E_WESTON_PID"
     e2e_pass "weston was stopped for $2 s, $1 s into the run, and goes on"
-    e2e_allow 120
-    waited=$(e2e_now)
-    while :; do
-        e2e_client_area "$(e2e_capture finished-on-wayland)" "$E2E_WORK/finished.ppm"
-        e2e_table_holds "$E2E_WORK/finished.ppm" "$(e2e_finished_table)" && break
-        (($(echo "$(e2e_since "$waited") > 120" | bc))) && break
-        sleep 0.2
-    done
-    e2e_expect_finished_picture "$E2E_WORK/finished.ppm"
+    e2e_expect_finished_on_weston
 }
 
 # The run draws on after weston comes back.
