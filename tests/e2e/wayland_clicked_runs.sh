@@ -26,8 +26,8 @@ readonly STARTS=${2:-2} RUNS=${3:-3}
 # A run's first pass lasts 4001 steps of one count each: about 1.2 s.
 readonly PACE=300us
 # kiosk-shell shows a window that can be resized full screen: an output of
-# the window's own size shows it at that size.
-readonly OUTPUT_W=781 OUTPUT_H=573
+# the window's own size shows it at that size, filling it.
+E2E_AREA_X=0 E2E_AREA_Y=0
 # Where the pointer rests to see the cursor: grey in every run.
 readonly QUIET=(740 520)
 
@@ -92,10 +92,7 @@ cursor_frames() {
 # --- the pointer, per compositor -------------------------------------------
 # point_at X Y and click_at X Y take the window's own coordinates.
 
-weston_point_at() {
-    # The client area (781 x 573) fills the output.
-    xdotool mousemove --window "$E2E_WESTON_WIN" $(((OUTPUT_W - 781) / 2 + $1)) $(((OUTPUT_H - 573) / 2 + $2))
-}
+weston_point_at() { xdotool mousemove --window "$E2E_WESTON_WIN" $((E2E_AREA_X + $1)) $((E2E_AREA_Y + $2)); }
 weston_click_at() { weston_point_at "$@" && xdotool click 1; }
 
 mutter_pointer() {
@@ -112,7 +109,7 @@ mutter_click_at() { mutter_pointer click "$@"; }
 # output.
 cursor_area() {
     e2e_try_capture "$1" >/dev/null || return 1
-    convert "$E2E_WORK/$1.ppm" -crop "40x40+$(((OUTPUT_W - 781) / 2 + QUIET[0] - 8))+$(((OUTPUT_H - 573) / 2 + QUIET[1] - 8))" \
+    convert "$E2E_WORK/$1.ppm" -crop "40x40+$((E2E_AREA_X + QUIET[0] - 8))+$((E2E_AREA_Y + QUIET[1] - 8))" \
         +repage "$E2E_WORK/$1-cursor.ppm"
 }
 differing() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
@@ -130,7 +127,7 @@ expect_busy_cursor() {
 
 # clicked_runs COMPOSITOR: the starts and their runs, the compositor running.
 clicked_runs() {
-    local compositor=$1 start run pressed before commits frames waited seen see_cursor=0
+    local compositor=$1 start run pressed before commits frames waited see_cursor=0
     [[ $compositor == weston ]] && see_cursor=1
     for ((start = 1; start <= STARTS; start++)); do
         from=1
@@ -152,30 +149,16 @@ clicked_runs() {
             # slow client is clicked only once it fills the output.
             e2e_allow 60
             waited=$(e2e_now)
-            until [[ $(convert "$(e2e_capture placed)" -crop ${OUTPUT_W}x${OUTPUT_H}+0+0 +repage -bordercolor black -border 1 \
-                -format '%@' info:) == "${OUTPUT_W}x${OUTPUT_H}+1+1" ]]; do
+            until [[ $(convert "$(e2e_capture placed)" -crop ${E2E_FORM_W}x${E2E_FORM_H}+0+0 +repage -bordercolor black -border 1 \
+                -format '%@' info:) == "${E2E_FORM_W}x${E2E_FORM_H}+1+1" ]]; do
                 e2e_alive "$E2E_PROGRAM_PID" || died "$compositor, start $start, before its window filled the output"
                 (($(echo "$(e2e_since "$waited") > 60" | bc))) \
                     && e2e_fail "$compositor, start $start: the window did not fill weston's output within 60 s"
                 sleep 0.2
             done
-            # weston has been seen to keep, under load, where it first
-            # placed the window for the pointer, 390 x 24 pixels off where
-            # it shows it, so that a click misses Start: the pointer is
-            # moved out and back until the window is told the place meant.
-            e2e_allow 60
-            waited=$(e2e_now)
-            while :; do
-                xdotool mousemove 1000 760
-                sleep 0.2
-                "${compositor}_point_at" "${QUIET[@]}"
-                sleep 0.3
-                seen=$(grep -oE 'wl_pointer@[0-9]+\.(enter\([0-9]+, wl_surface@[0-9]+, |motion\([0-9]+, )[0-9.]+, [0-9.]+' <(this_start) \
-                    | tail -n1 | grep -oE '[0-9.]+, [0-9.]+$')
-                [[ $seen == "${QUIET[0]}.00000000, ${QUIET[1]}.00000000" ]] && break
-                (($(echo "$(e2e_since "$waited") > 60" | bc))) \
-                    && e2e_fail "$compositor, start $start: the pointer pointed at (${QUIET[*]}) reaches the window at (${seen:-nowhere})"
-            done
+            # Not before the window is told where the pointer is (weston,
+            # loaded, has been seen to place it wrong).
+            e2e_weston_point "${QUIET[@]}"
             cursor_area idle || died "$compositor, start $start, before its first run"
         fi
         for ((run = 1; run <= RUNS; run++)); do
@@ -224,7 +207,7 @@ clicked_runs() {
 # --- weston --------------------------------------------------------------
 
 e2e_start_xvfb
-e2e_start_weston $OUTPUT_W $OUTPUT_H
+e2e_start_weston "$E2E_FORM_W" "$E2E_FORM_H"
 clicked_runs weston
 
 # --- mutter --------------------------------------------------------------
