@@ -616,7 +616,7 @@ bool DesktopView::frameOpen() const
     const QWindow* handle = window_->windowHandle();
     if (!handle || !handle->isExposed())
         return false;
-    return frameOpen_ || std::chrono::steady_clock::now() - frameTakenAt_ >= UnansweredFrame;
+    return frameOpen_ || face_.clock().now() - frameTakenAt_ >= UnansweredFrame;
 }
 
 void DesktopView::frameTaken()
@@ -625,7 +625,7 @@ void DesktopView::frameTaken()
     // shown the commit (its frame callback), or at once if nothing was
     // committed after all.
     frameOpen_ = false;
-    frameTakenAt_ = std::chrono::steady_clock::now();
+    frameTakenAt_ = face_.clock().now();
     if (QWindow* handle = window_->windowHandle())
         handle->requestUpdate();
 }

@@ -123,7 +123,7 @@ private:
     bool fontsKept_ = false;
     const Picture* picture_ = nullptr;
     bool frameOpen_ = true; // no commit yet
-    std::chrono::steady_clock::time_point frameTakenAt_;
+    Clock::time_point frameTakenAt_;
     bool presenting_ = false; // the repaint of a present
 };
 
