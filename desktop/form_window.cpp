@@ -78,9 +78,11 @@ constexpr int LineEditTextInset = 2;
 // while the window is still shown, is one that never went out: Qt skipped
 // its commit (a paint with nothing to paint, a buffer the compositor still
 // held), so no frame callback is coming, and the update request asked for
-// may be one Qt already had pending, which nothing now delivers. A callback
-// that is merely late makes Qt take the window for hidden within 100 to
-// 200 ms, and shown again when it comes.
+// may be one Qt already had pending, which nothing now delivers (Qt drops
+// the delivery of a pending request when a callback comes after it took
+// the window for hidden). A callback that is merely late makes Qt take the
+// window for hidden within 100 to 200 ms, and shown again when it comes.
+// The window then takes the next frame anyway, handler or not.
 constexpr std::chrono::milliseconds UnansweredFrame { 300 };
 
 // The smallest the window may be made, a part of its own size: its texts
@@ -299,6 +301,13 @@ DesktopView::DesktopView(DesktopFace& face, Form& form)
     : face_(face), form_(form), window_(std::make_unique<FormWindow>(form, *this))
 {
     face_.viewMade(*this);
+    unanswered_.setSingleShot(true);
+    unanswered_.setInterval(UnansweredFrame);
+    QObject::connect(&unanswered_, &QTimer::timeout, this, [this] {
+        const QWindow* handle = window_->windowHandle();
+        if (!frameOpen_ && window_->isVisible() && handle && handle->isExposed())
+            frameCame();
+    });
     installAccessibility();
     const FormLayout& layout = form.layout();
     window_->setObjectName(QString::fromUtf8(layout.name));
@@ -605,6 +614,7 @@ void DesktopView::present(const Picture& picture, const PixelRect& pixels)
     presenting_ = true;
     window_->repaint(windowRect(pixels));
     presenting_ = false;
+    window_->repaintWaits_ = false;
     if (face_.holdsPresentsForFrames())
         frameTaken();
 }
@@ -616,7 +626,7 @@ bool DesktopView::frameOpen() const
     const QWindow* handle = window_->windowHandle();
     if (!handle || !handle->isExposed())
         return false;
-    return frameOpen_ || face_.clock().now() - frameTakenAt_ >= UnansweredFrame;
+    return frameOpen_;
 }
 
 void DesktopView::frameTaken()
@@ -625,7 +635,7 @@ void DesktopView::frameTaken()
     // shown the commit (its frame callback), or at once if nothing was
     // committed after all.
     frameOpen_ = false;
-    frameTakenAt_ = face_.clock().now();
+    unanswered_.start();
     if (QWindow* handle = window_->windowHandle())
         handle->requestUpdate();
 }
@@ -641,17 +651,22 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     // Shown again, as Qt does when a frame callback comes more than 100 ms
-    // late, it can take a frame too. Qt answers the exposure by committing
-    // again the buffer it committed last, which it skips while the
-    // compositor still holds that buffer: only a new paint brings the next
-    // frame callback, and the update requests with it. Hidden, the window
-    // takes no frame.
+    // late, it can take a frame too. Qt answers the exposure by painting
+    // what it has due, a repaint of its own that waited among it, and
+    // committing; with nothing due, it commits again the buffer it
+    // committed last, which it skips while the compositor still holds that
+    // buffer: only a new paint brings the next frame callback, and the
+    // update requests with it. Hidden, the window takes no frame.
     if (event->type() == QEvent::Expose) {
         const QWindow* handle = window_->windowHandle();
-        if (handle && handle->isExposed())
+        if (handle && handle->isExposed()) {
+            // Not painted here: before Qt has handled the exposure, the
+            // window would discard the paint.
+            window_->repaintWaits_ = false;
             frameCame();
-        else
+        } else {
             frameOpen_ = false;
+        }
     }
     return QObject::eventFilter(watched, event);
 }
@@ -659,6 +674,7 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
 void DesktopView::frameCame()
 {
     frameOpen_ = true;
+    unanswered_.stop();
     // A repaint of Qt's own that waited for the frame goes out now, of what
     // it has due.
     if (std::exchange(window_->repaintWaits_, false)) {

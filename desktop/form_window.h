@@ -8,6 +8,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -123,7 +124,7 @@ private:
     bool fontsKept_ = false;
     const Picture* picture_ = nullptr;
     bool frameOpen_ = true; // no commit yet
-    Clock::time_point frameTakenAt_;
+    QTimer unanswered_; // from a frame taken until it is answered (UnansweredFrame)
     bool presenting_ = false; // the repaint of a present
 };
 
