@@ -19,9 +19,23 @@ Dispatcher::Dispatcher(Face& face)
 
 void Dispatcher::raise(Handler handler)
 {
-    pending_.push_back(std::move(handler));
+    // An event that held input raises comes before the input held after it.
+    if (delivering_)
+        pending_.insert(pending_.begin() + static_cast<std::ptrdiff_t>(raisedAt_++), { std::move(handler), false });
+    else
+        pending_.push_back({ std::move(handler), false });
     if (!running_)
         runPending();
+}
+
+void Dispatcher::hold(std::function<void()> deliver)
+{
+    // With no handler running there is nothing to wait for.
+    if (!running_) {
+        deliver();
+        return;
+    }
+    pending_.push_back({ std::move(deliver), true });
 }
 
 void Dispatcher::runPending()
@@ -29,24 +43,19 @@ void Dispatcher::runPending()
     running_ = true;
     face_.busyChanged(true);
     while (!pending_.empty()) {
-        Handler handler = std::move(pending_.front());
+        Pending next = std::move(pending_.front());
         pending_.pop_front();
-        ++handlerNumber_;
-        clock_.handlerStarted();
-        // Whatever a handler throws ends it alone: it is reported and the
-        // next event is handled.
-        try {
-            handler();
-        } catch (const RuntimeError& error) {
-            report(error);
-        } catch (const std::bad_alloc&) {
-            report(RuntimeError("Out of memory", "there is not enough memory to go on"));
-        } catch (const std::exception& error) {
-            report(RuntimeError("Internal error", error.what()));
-        } catch (...) {
-            report(RuntimeError("Internal error", "the handler threw something that is no exception"));
+        if (next.input) {
+            delivering_ = true;
+            raisedAt_ = 0;
+            runGuarded(next.run);
+            delivering_ = false;
+        } else {
+            ++handlerNumber_;
+            clock_.handlerStarted();
+            runGuarded(next.run);
+            clock_.handlerEnded();
         }
-        clock_.handlerEnded();
     }
     running_ = false;
     face_.busyChanged(false);
@@ -57,6 +66,23 @@ void Dispatcher::runPending()
             onAllUnloaded_();
         else
             face_.allUnloaded();
+    }
+}
+
+void Dispatcher::runGuarded(const std::function<void()>& run)
+{
+    // Whatever a handler throws ends it alone: it is reported and the next
+    // event is handled.
+    try {
+        run();
+    } catch (const RuntimeError& error) {
+        report(error);
+    } catch (const std::bad_alloc&) {
+        report(RuntimeError("Out of memory", "there is not enough memory to go on"));
+    } catch (const std::exception& error) {
+        report(RuntimeError("Internal error", error.what()));
+    } catch (...) {
+        report(RuntimeError("Internal error", "the handler threw something that is no exception"));
     }
 }
 

@@ -89,7 +89,9 @@ public:
     virtual bool frameOpen() const { return true; }
     // While a handler runs: lets the window system be served (repaints,
     // pings, frames shown, the accessibility bus) without letting the user
-    // steer: user input waits, in order, until no handler runs.
+    // steer: the user's input made meanwhile goes to the dispatcher's queue
+    // (Dispatcher::hold), not to the controls, and reaches them, in order,
+    // once no handler runs.
     virtual void serve() = 0;
     // The time, and waits for it: while a handler runs, a wait serves the
     // window system as serve() does.

@@ -38,7 +38,8 @@ protected:
 //   that pauses between bursts of drawing is shown as it stood when it
 //   paused) or during a wait of the pace;
 // - at each frame the window system is served (repaints of uncovered parts,
-//   the window manager's pings, the accessibility bus), user input excluded;
+//   the window manager's pings, the accessibility bus), the user's input
+//   held in the dispatcher's queue;
 // - where the display takes a frame only once it has shown the one before
 //   (FrameTiming::throttled), the clock asks the face every millisecond
 //   whether it can take one (Face::frameOpen) and presents only then: what

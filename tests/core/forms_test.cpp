@@ -129,6 +129,41 @@ void eventsRaisedDuringAHandlerWaitAndRunAfterItInOrder()
     CHECK((f.face.log == std::vector<std::string> { "shown", "busy", "bar Value", "idle" }));
 }
 
+void inputHeldDuringAHandlerIsDeliveredAfterItAndWhatItRaisesComesFirst()
+{
+    Fixture f;
+    std::vector<std::string> ran;
+    auto held = [&](const char* name, std::function<void()> deliver) {
+        return [&ran, name, deliver] {
+            ran.push_back(name);
+            deliver();
+        };
+    };
+    f.form.on(rt::Event::Click, "cmdA", [&] {
+        ran.push_back(f.dispatcher.holdsInput() ? "A holds input" : "A lets input through");
+        f.dispatcher.hold(held("input 1", [&] {
+            ran.push_back(f.dispatcher.holdsInput() ? "held again" : "delivered");
+            f.form.click("cmdB");
+            f.form.click("cmdB");
+        }));
+        f.dispatcher.hold(held("input 2", [&] { f.form.changeValue("bar", 7); }));
+        f.form.click("op3"); // raised by the handler itself: after what was held before
+        ran.push_back("A ends");
+    });
+    f.form.on(rt::Event::Click, "cmdB", [&] { ran.push_back("B"); });
+    f.form.on(rt::Event::Click, "op3", [&] { ran.push_back("op3"); });
+    f.form.on(rt::Event::Change, "bar", [&] { ran.push_back("bar " + std::to_string(f.form.scrollBar("bar").value())); });
+    f.form.load();
+    f.form.click("cmdA");
+    CHECK((ran == std::vector<std::string> { "A holds input", "A ends", "input 1", "delivered", "B", "B", "input 2",
+        "bar 7", "op3" }));
+    CHECK(!f.dispatcher.holdsInput());
+    // Idle, there is nothing to wait for.
+    ran.clear();
+    f.dispatcher.hold(held("input 3", [&] { f.form.click("cmdB"); }));
+    CHECK((ran == std::vector<std::string> { "input 3", "B" }));
+}
+
 void anyErrorOfAHandlerIsReportedThroughTheFaceAndTheNextEventRuns()
 {
     Fixture f;
@@ -732,6 +767,8 @@ int main()
             everyPropertyAHandlerSetsReachesTheViewAndOptionsClearTheirSiblings },
         { "events raised during a handler wait and run after it, in order",
             eventsRaisedDuringAHandlerWaitAndRunAfterItInOrder },
+        { "input held during a handler is delivered after it, and what it raises comes first",
+            inputHeldDuringAHandlerIsDeliveredAfterItAndWhatItRaisesComesFirst },
         { "any error of a handler is reported through the face, and the next event runs",
             anyErrorOfAHandlerIsReportedThroughTheFaceAndTheNextEventRuns },
         { "unloading the last form ends the program once no handler runs",
