@@ -155,7 +155,9 @@ void narratePicture(DesktopView& view, const PictureNarration& narration)
 void serveWindowSystemWhileAsked()
 {
     using Clock = std::chrono::steady_clock;
-    constexpr QEventLoop::ProcessEventsFlags flags = QEventLoop::ExcludeUserInputEvents;
+    // The user's input comes too, and the views hand it to the dispatcher's
+    // queue.
+    constexpr QEventLoop::ProcessEventsFlags flags = QEventLoop::AllEvents;
     if (!QAccessible::isActive()) {
         QCoreApplication::processEvents(flags);
         return;

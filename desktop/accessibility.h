@@ -17,7 +17,8 @@ class DesktopView;
 // once.
 void narratePicture(DesktopView& view, const PictureNarration& narration);
 
-// Serves the window system while a handler runs (user input waits), and
+// Serves the window system while a handler runs (the user's input goes to
+// the dispatcher's queue), and
 // keeps serving for as long as an assistive technology sends requests, one
 // after the other, up to half a frame: a screen reader's read of the window
 // is a burst of small requests, each sent once the last is answered, which

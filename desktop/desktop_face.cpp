@@ -100,8 +100,8 @@ void DesktopFace::serveWindowSystem(Serve what, std::chrono::steady_clock::time_
     using namespace std::chrono;
     switch (what) {
     case Serve::Frame:
-        // Repaints, pings, frames shown and the accessibility bus; user
-        // input waits.
+        // Repaints, pings, frames shown and the accessibility bus; the
+        // user's input goes to the dispatcher's queue (DesktopView).
         serving_ = true;
         serveWindowSystemWhileAsked();
         serving_ = false;
@@ -121,18 +121,17 @@ void DesktopFace::serveWindowSystem(Serve what, std::chrono::steady_clock::time_
             if (left < 2ms)
                 break;
             wake.start(static_cast<int>(std::min<milliseconds::rep>(left.count() - 1, 1000)));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         serving_ = false;
         return;
     }
     case Serve::Report:
-        // Input made while the handler ran is still waiting. The message
-        // box's own event loop would deliver it to the windows the box
-        // blocks, and they would drop it. Delivered now, it reaches its
-        // controls, which hand it to the dispatcher, still busy: it is
-        // handled, in order, once the box is acknowledged. Timers wait for
-        // the event loop.
+        // Input made while the handler ran that Qt has not yet handed on
+        // is taken now, into the dispatcher's queue: the message box's own
+        // event loop would deliver it to the windows the box blocks, and
+        // they would drop it. It is handled, in order, once the box is
+        // acknowledged. Timers wait for the event loop.
         wakeEventLoop();
         QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
         return;

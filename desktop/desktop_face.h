@@ -17,8 +17,8 @@ namespace rt {
 class DesktopView;
 
 // The runtime's face on the desktop, over Qt Widgets: builds a window for
-// each form, serves Qt's event loop while a handler runs (user input held
-// back), shows errors in a message box and ends the event loop when the
+// each form, serves Qt's event loop while a handler runs (the user's input
+// held in the dispatcher's queue), shows errors in a message box and ends the event loop when the
 // last form is gone.
 //
 // Frames: a present repaints at once. On Wayland a window takes a frame

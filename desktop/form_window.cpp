@@ -17,6 +17,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QWheelEvent>
+#include <QPointer>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -31,6 +34,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -146,6 +151,13 @@ FormWindow::FormWindow(Form& form, DesktopView& view) : form_(form), view_(&view
 
 bool FormWindow::event(QEvent* event)
 {
+    // While a handler runs, keys wait in the dispatcher's queue with the rest
+    // of the input: taken here as the window's own, a key is matched to no
+    // shortcut now, but when it reaches the window again.
+    if (event->type() == QEvent::ShortcutOverride && form_.dispatcher().holdsInput()) {
+        event->accept();
+        return true;
+    }
     // Qt's own repaints of the controls (a button pressed, a widget shown)
     // reach the window as a request of its own, which Qt answers with a
     // commit at once. Where the display holds frames and cannot take one
@@ -487,8 +499,12 @@ void DesktopView::shown(bool shown, const Picture& picture)
         return;
     }
     window_->show();
+    // Input reaches the window, but a text typed through an input method
+    // goes to the control with the focus.
     if (QWindow* handle = window_->windowHandle())
         handle->installEventFilter(this);
+    for (const auto& [control, w] : widgets_)
+        w->installEventFilter(this);
     fitToWindow();
     for (QWidget* w : tabOrder_) {
         if (w->isVisibleTo(window_.get()) && w->isEnabled()) {
@@ -640,9 +656,106 @@ void DesktopView::frameTaken()
         handle->requestUpdate();
 }
 
+namespace {
+
+// The events by which the user steers: while a handler runs they wait.
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::InputMethod:
+    case QEvent::Enter:
+    case QEvent::Leave:
+    case QEvent::ContextMenu:
+        return true;
+    default:
+        // Touch and tablet events that no control takes come back from Qt
+        // as mouse events, which wait.
+        return false;
+    }
+}
+
+// A copy of a user's event to deliver later. A pointer event's copy would
+// share its point with the pointing device, which Qt moves with each new
+// event: it is made afresh, at delivery, from what the event said.
+std::function<std::unique_ptr<QEvent>()> laterCopyOf(const QEvent& event)
+{
+    switch (event.type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        const auto& e = static_cast<const QMouseEvent&>(event);
+        return [type = e.type(), at = e.position(), scene = e.scenePosition(), global = e.globalPosition(),
+                   button = e.button(), buttons = e.buttons(), modifiers = e.modifiers(), device = e.pointingDevice(),
+                   time = e.timestamp()] {
+            auto copy = std::make_unique<QMouseEvent>(type, at, scene, global, button, buttons, modifiers, device);
+            copy->setTimestamp(time);
+            return copy;
+        };
+    }
+    case QEvent::Wheel: {
+        const auto& e = static_cast<const QWheelEvent&>(event);
+        return [at = e.position(), global = e.globalPosition(), pixels = e.pixelDelta(), angle = e.angleDelta(),
+                   buttons = e.buttons(), modifiers = e.modifiers(), phase = e.phase(), inverted = e.inverted(),
+                   device = e.pointingDevice(), time = e.timestamp()] {
+            auto copy = std::make_unique<QWheelEvent>(at, global, pixels, angle, buttons, modifiers, phase, inverted,
+                Qt::MouseEventNotSynthesized, device);
+            copy->setTimestamp(time);
+            return copy;
+        };
+    }
+    case QEvent::Enter: {
+        const auto& e = static_cast<const QEnterEvent&>(event);
+        return [at = e.position(), scene = e.scenePosition(), global = e.globalPosition(), device = e.pointingDevice()] {
+            return std::make_unique<QEnterEvent>(at, scene, global, device);
+        };
+    }
+    default: {
+        std::shared_ptr<const QEvent> copy(event.clone());
+        return [copy] { return std::unique_ptr<QEvent>(copy->clone()); };
+    }
+    }
+}
+
+} // namespace
+
+bool DesktopView::holdInput(QObject* watched, QEvent* event)
+{
+    if (!isUserInput(event->type()) || !form_.dispatcher().holdsInput())
+        return false;
+    if (watched != window_->windowHandle() && event->type() != QEvent::InputMethod)
+        return false;
+    // A copy waits in the dispatcher's queue and then reaches the window as
+    // the event itself would have: the window hands it to the control under
+    // the pointer or with the focus at that time, as if it came then. No
+    // control reacts meanwhile, not even by looking pressed.
+    //
+    // A double click comes as its second press and then the double click.
+    // Held, the press alone stands for both: a window handed a press it
+    // cannot mark as a double click's would hand the control both, two
+    // presses, where the controls here take a double click for a press.
+    if (event->type() == QEvent::MouseButtonDblClick)
+        return true;
+    form_.dispatcher().hold([to = QPointer<QObject>(watched), copy = laterCopyOf(*event)] {
+        if (to) {
+            const std::unique_ptr<QEvent> later = copy();
+            QCoreApplication::sendEvent(to, later.get());
+        }
+    });
+    return true;
+}
+
 bool DesktopView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (!face_.holdsPresentsForFrames())
+    if (holdInput(watched, event))
+        return true;
+    if (!face_.holdsPresentsForFrames() || watched != window_->windowHandle())
         return QObject::eventFilter(watched, event);
     // The compositor has shown the last commit: the window can take a
     // frame. The window's own answer to the request would repaint all of it.

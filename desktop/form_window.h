@@ -91,6 +91,10 @@ protected:
 
 private:
     void build();
+    // While a handler runs, the user's input (watched on the window, and
+    // on the controls for what an input method types) goes to the
+    // dispatcher's queue instead: true when `event` was taken there.
+    bool holdInput(QObject* watched, QEvent* event);
     // A commit went out (or will, at once): where the display holds frames
     // the window cannot take another until the compositor has shown it, of
     // which Qt tells with the next update request.

@@ -16,6 +16,7 @@
 #include "core/forms/text_encoding.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -106,6 +107,7 @@ private slots:
     void symbolTextsMapLettersToTheFontsGreekLetters();
 
     void inputDuringAHandlerWaitsAndArrivesAfterItInOrder();
+    void inputTheWindowSystemHandsOverDuringAHandlerWaitsInTheDispatchersQueue();
     void aCloseRequestDuringAHandlerUnloadsAfterIt();
     void unloadEndsTheProgramOnlyAfterTheHandlerReturns();
     void eventsOfAnUnloadedFormAreDropped();
@@ -210,6 +212,45 @@ void RuntimeTest::inputDuringAHandlerWaitsAndArrivesAfterItInOrder()
 
     const std::vector<std::string> expected { "A begins", "A ends", "B", "bar 5", "A begins", "A ends" };
     QCOMPARE(f.log, expected);
+}
+
+void RuntimeTest::inputTheWindowSystemHandsOverDuringAHandlerWaitsInTheDispatchersQueue()
+{
+    // Input that comes as the window system delivers it while a handler
+    // runs (one started by a click of its own, still being handled): no
+    // control reacts to it, not even by looking pressed or taking the
+    // focus, and no shortcut fires. Afterwards it arrives as if it came then:
+    // the double click on B presses B twice and gives it the focus, the
+    // space bar then presses B again, the shortcut fires.
+    Fixture f;
+    f.form->load();
+    QWidget* form = rt::windowOf(*f.form);
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    QWindow* window = form->windowHandle();
+    auto* b = qobject_cast<QAbstractButton*>(rt::widgetOf(f.form->control("cmdB")));
+    QWidget* focusedFirst = QApplication::focusWidget();
+    QVERIFY(focusedFirst && focusedFirst != b);
+    auto* shortcut = new QAction(form);
+    shortcut->setShortcut(Qt::CTRL | Qt::Key_K);
+    form->addAction(shortcut);
+    QObject::connect(shortcut, &QAction::triggered, [&] { f.log.push_back("shortcut"); });
+    QObject::connect(b, &QAbstractButton::pressed, [&] { f.log.push_back("B pressed"); });
+    f.form->on(rt::Event::Click, "cmdB", [&] { f.log.push_back("B"); });
+    f.form->on(rt::Event::Click, "cmdA", [&] {
+        f.log.push_back("A begins");
+        QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, b->mapTo(form, b->rect().center()));
+        QTest::keyClick(window, Qt::Key_Space);
+        QTest::keyClick(window, Qt::Key_K, Qt::ControlModifier);
+        f.face.serve();
+        f.log.push_back(QApplication::focusWidget() == focusedFirst ? "the focus stayed" : "the focus moved");
+        f.log.push_back("A ends");
+    });
+    QWidget* a = rt::widgetOf(f.form->control("cmdA"));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, a->mapTo(form, a->rect().center()));
+    const std::vector<std::string> expected { "A begins", "the focus stayed", "A ends", "B pressed", "B", "B pressed",
+        "B", "B pressed", "B", "shortcut" };
+    QCOMPARE(f.log, expected);
+    QCOMPARE(QApplication::focusWidget(), b);
 }
 
 void RuntimeTest::aCloseRequestDuringAHandlerUnloadsAfterIt()
