@@ -183,6 +183,19 @@ private:
     std::vector<std::uint32_t> rgba_;
 };
 
+// The program runs again after a wait: what the user did meanwhile, which
+// the page held, goes to the dispatcher's queue, and reaches the page again
+// when its turn comes. A resize or zoom meanwhile is followed now: the page
+// could not call in.
+void resumed()
+{
+    if (pageForm)
+        for (int n = takeHeldInput(); n > 0; --n)
+            pageForm->dispatcher().hold([] { deliverHeldInput(); });
+    if (ratioChangeWaits() && pageView)
+        pageView->followRatio();
+}
+
 } // namespace
 
 std::unique_ptr<rt::FormView> BrowserFace::createView(rt::Form& form)
@@ -214,9 +227,7 @@ void BrowserFace::serve()
         runStarted();
     }
     yieldToBrowser();
-    // A resize or zoom while the handler waited: the page could not call in.
-    if (ratioChangeWaits() && pageView)
-        pageView->followRatio();
+    resumed();
 }
 
 namespace {
@@ -237,9 +248,7 @@ public:
     {
         if (deadline > now())
             waitUntil(std::chrono::duration<double, std::milli>(deadline.time_since_epoch()).count());
-        // A resize or zoom while the handler waited: the page could not call in.
-        if (ratioChangeWaits() && pageView)
-            pageView->followRatio();
+        resumed();
     }
 };
 
@@ -254,6 +263,7 @@ rt::Clock& BrowserFace::clock()
 void BrowserFace::report(const rt::RuntimeError& error)
 {
     showMessage("Ondaro", error.operation() + ": " + error.what());
+    resumed();
 }
 
 void BrowserFace::busyChanged(bool busy)

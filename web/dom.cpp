@@ -58,6 +58,8 @@ EM_JS(void, js_put_pixels, (const void* rgba, int stride, int x, int y, int widt
     ondaroPage.putPixels(HEAPU8, rgba, stride, x, y, width, height);
 });
 EM_JS(void, js_hold_input, (int hold), { ondaroPage.holdInput(!!hold); });
+EM_JS(int, js_take_held, (), { return ondaroPage.takeHeld(); });
+EM_JS(void, js_deliver_held, (), { ondaroPage.deliverHeld(); });
 EM_JS(int, js_turn_due, (), { return ondaroPage.turnDue(); });
 EM_JS(void, js_yield, (), {
     Asyncify.handleSleep(function(wakeUp) { ondaroPage.yieldToBrowser(ondaroPage.asleep(wakeUp)); });
@@ -136,6 +138,8 @@ void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, in
 }
 
 void holdInput(bool hold) { js_hold_input(hold); }
+int takeHeldInput() { return js_take_held(); }
+void deliverHeldInput() { js_deliver_held(); }
 void yieldToBrowser()
 {
     // Given a turn less than a frame ago, the browser would only wait for

@@ -62,9 +62,15 @@ void sizeCanvas(int deviceWidth, int deviceHeight, double ratio);
 bool ratioChangeWaits();
 void putPixels(const std::uint8_t* rgba, int stride, int x, int y, int width, int height);
 
-// While a handler runs, the page holds the user's input and hands it over,
-// in order, once no handler runs any more.
+// While a handler runs, the page holds the user's input until the program
+// runs again and takes it (takeHeldInput); what it did not take, the page
+// hands over, in order, once no handler runs any more.
 void holdInput(bool hold);
+// The user's actions the page held while the program waited, taken into
+// the program's queue: how many. Delivered one by one, in order
+// (deliverHeldInput), each as if it came then.
+int takeHeldInput();
+void deliverHeldInput();
 // Lets the browser run (paint, timers, frames), no user input, and comes
 // back as soon as it has.
 void yieldToBrowser();

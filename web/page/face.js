@@ -11,7 +11,8 @@ var ondaroPage = (function () {
   var elements = new Map(); // control name -> element
   var scrollBars = new Map(); // control name -> { value, min, max, small, large, element, thumb, trough }
   var holding = false; // a handler runs
-  var held = []; // the user's actions made meanwhile, in order
+  var held = []; // the user's actions made meanwhile, in order, until the program takes them
+  var taken = []; // those the program took into its queue, until it delivers them
   var heldTab = false; // a Tab is among them
   var handing = false; // held actions are about to be handed over
   var replaying = false; // a held action is being handed over
@@ -125,15 +126,23 @@ var ondaroPage = (function () {
   }
 
   // The user's actions, each a function; while a handler runs or earlier
-  // actions wait, they wait behind them.
+  // actions wait, they wait behind them. While a handler waits, the program
+  // cannot be called: the page holds them until it next runs, and the
+  // program then takes them into the dispatcher's queue (takeHeld), whence
+  // it delivers them one by one (deliverHeld) once the handlers before them
+  // have run.
+  function waiting() { return held.length > 0 || taken.length > 0 || handing; }
   function act(action) {
-    if (holding || ((held.length > 0 || handing) && !replaying)) {
+    if (holding || (waiting() && !replaying)) {
       held.push(action);
       return;
     }
     action();
   }
 
+  // What the program did not take while it ran (none, unless it ended
+  // without running again after an action came) is handed over once it
+  // returns.
   function handOver() {
     if (handing) return;
     handing = true;
@@ -142,7 +151,7 @@ var ondaroPage = (function () {
     setTimeout(function next() {
       replaying = true;
       while (!holding && held.length > 0) held.shift()();
-      if (held.length === 0) heldTab = false;
+      if (held.length === 0 && taken.length === 0) heldTab = false;
       replaying = false;
       handing = false;
       if (!holding && held.length > 0) handOver();
@@ -521,6 +530,22 @@ var ondaroPage = (function () {
       context.putImageData(new ImageData(bytes, stride, height), x, y);
     },
 
+    // The actions held since the program last ran, taken into its queue:
+    // how many.
+    takeHeld: function () {
+      var n = held.length;
+      taken = taken.concat(held);
+      held = [];
+      return n;
+    },
+    // Delivers the first action taken, as if it came now.
+    deliverHeld: function () {
+      var action = taken.shift();
+      if (!action) return;
+      replaying = true;
+      try { action(); } finally { replaying = false; }
+      if (held.length === 0 && taken.length === 0) heldTab = false;
+    },
     holdInput: function (hold) {
       holding = hold;
       if (!hold && running) {
@@ -703,7 +728,7 @@ var ondaroPage = (function () {
   // A key goes to the control it was pressed on, even when the focus has
   // moved since by other means (a click as the run ends, a screen reader);
   // keys pressed after a held Tab go where the replayed Tab takes the focus.
-  function holdingKeys() { return !replaying && (holding || held.length > 0 || handing); }
+  function holdingKeys() { return !replaying && (holding || waiting()); }
   document.addEventListener('keyup', function (e) {
     if (holdingKeys() && !document.getElementById('message').open) { e.preventDefault(); e.stopPropagation(); }
   }, true);
