@@ -9,10 +9,11 @@
 - the picture reaches a view through one function (a view's present and
   invalidate are called from one place), and the faces show what they are
   handed: none reads the picture through the form's canvas;
-- on the desktop, the user's input made while a handler runs is held in the
-  dispatcher's queue (Dispatcher::hold), not left in Qt's: no call serves Qt
-  with user input excluded. (The page still keeps it in its script until
-  the handler returns.)
+- the user's input made while a handler runs is held in the dispatcher's
+  queue (Dispatcher::hold) on both faces: the desktop's does not leave it in
+  Qt's (no call serves Qt with user input excluded), and the page's script
+  keeps it only while the program waits and cannot be called, until the
+  program runs again and takes it.
 Prints the units by level, lowest first, so that the layers can be seen.
     core_structure.py [PROJECT-DIR]"""
 
@@ -104,21 +105,20 @@ def main():
             if path.suffix in ('.h', '.cpp') and re.search(r'\bcanvas\(\)', path.read_text(encoding='utf-8')):
                 faults.append(f"{path.relative_to(root)}: reads the picture through the form's canvas")
 
-    # Where the desktop holds the user's input during a handler.
-    holders, excluded = [], []
-    for path in sorted((root / 'desktop').rglob('*')):
-        if path.suffix not in ('.h', '.cpp'):
-            continue
-        text = path.read_text(encoding='utf-8')
-        if re.search(r'\.hold\(', text):
-            holders.append(str(path.relative_to(root)))
-        if 'ExcludeUserInputEvents' in text:
-            excluded.append(str(path.relative_to(root)))
-    print('the desktop holds input in the dispatcher\'s queue from: ' + ('; '.join(holders) or 'nowhere'))
-    if not holders:
-        faults.append('the desktop hands no input to the dispatcher\'s queue')
-    for where in excluded:
-        faults.append(f"{where}: serves Qt with user input excluded, which leaves it in Qt's queue")
+    # Where each face holds the user's input during a handler.
+    for face in ('desktop', 'web'):
+        holders = []
+        for path in sorted((root / face).rglob('*')):
+            if path.suffix not in ('.h', '.cpp'):
+                continue
+            text = path.read_text(encoding='utf-8')
+            if re.search(r'\.hold\(', text):
+                holders.append(str(path.relative_to(root)))
+            if 'ExcludeUserInputEvents' in text:
+                faults.append(f"{path.relative_to(root)}: serves Qt with user input excluded, which leaves it in Qt's queue")
+        print(f'{face}: input goes to the dispatcher\'s queue from: ' + ('; '.join(holders) or 'nowhere'))
+        if not holders:
+            faults.append(f'{face}: no input goes to the dispatcher\'s queue')
 
     for fault in faults:
         print(f'FAIL: {fault}')
