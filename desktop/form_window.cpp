@@ -773,10 +773,13 @@ bool DesktopView::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::Expose) {
         const QWindow* handle = window_->windowHandle();
         if (handle && handle->isExposed()) {
-            // Not painted here: before Qt has handled the exposure, the
-            // window would discard the paint.
-            window_->repaintWaits_ = false;
-            frameCame();
+            // A repaint that waited is not painted here: before Qt has
+            // handled the exposure, the window would discard it. Qt's
+            // handling paints and commits it, a frame taken.
+            if (std::exchange(window_->repaintWaits_, false))
+                frameTaken();
+            else
+                frameCame();
         } else {
             frameOpen_ = false;
         }
